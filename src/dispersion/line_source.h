@@ -1,0 +1,6 @@
+#pragma once
+
+struct RunState;
+
+// Fills linkConcentration for the hour from every active link at every receptor.
+void computeHourConcentrations(RunState& state);

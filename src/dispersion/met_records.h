@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+
+// One hour of the met data file, as the hour loop uses it.
+struct MetHour {
+  int year = 0, month = 0, day = 0, hour = 0;
+  float windDirection = 0;  // bearing toward which the air moves
+  float windSpeed = 0;      // 1.0 in a calm hour
+  float temperature = 0;
+  int stabilityClassRead = 0;
+  float ruralMixHeight = 0, urbanMixHeight = 0;
+  int julianDay = 0;
+  int stabilityClass = 0;   // effective class
+  float mixHeight = 0;
+  bool calm = false;
+};
+
+struct MetState {
+  bool metStartFound = false;
+  bool metBannerWritten = false;
+};
+
+// Site-dependent dispersion coefficients, indexed by class 1 to 6.
+struct DispersionCoefficients {
+  std::array<float, 7> lnSigmaZ10k{};
+  std::array<float, 7> sigmaYCoef{};
+  std::array<float, 7> sigmaYExp{};
+  float VS = 0, VD = 0;  // metres per second
+  float netDepositionVelocity = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <ios>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/free_format_reader.h"
+#include "report/output_file.h"
+
+// The eight files of a run, in control-file order, plus the console.
+// Readers and writers are bound to streams, so tests can bind strings.
+struct FileSet {
+  static constexpr int kFileCount = 8;
+  std::array<std::string, kFileCount> names;  // without trailing blanks
+
+  OutputFile console;      // standard output, LF line ends
+  OutputFile messageFile;  // 1
+  FreeFormatReader mainInput;      // 2
+  FreeFormatReader metData;        // 3 (header free-format, hours fixed-column via readLine)
+  OutputFile intermediate1Out;     // 4, written ...
+  FreeFormatReader intermediate1;  //    ... and read back
+  OutputFile intermediate2Out;     // 5, written ...
+  FreeFormatReader intermediate2;  //    ... and read by the hour loop
+  OutputFile report;       // 6
+  OutputFile linkFile;     // 7 detailed link file
+  OutputFile csvFile;      // 8 hourly CSV POS file
+
+  // Streams opened by the driver; they live until the program ends.
+  std::vector<std::unique_ptr<std::ios_base>> owned;
+};
+
+// Flushes the written part of an intermediate file and puts its reader back
+// on the first line.
+void rewindIntermediate(OutputFile& out, FreeFormatReader& in);

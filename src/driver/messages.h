@@ -1,0 +1,20 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "driver/file_set.h"
+#include "report/layout_writer.h"
+
+// Progress pair: a blank line and the text, to the message file, then the console.
+void writeProgressPair(FileSet& files, std::string_view text);
+
+// One free-format line to the message file (when open), then to the console.
+void writeMessageLine(FileSet& files, std::initializer_list<std::string_view> texts);
+
+// A layout to the message file (when open), then to the console.
+void writeMessageLayout(FileSet& files, std::string_view layout, std::initializer_list<LayoutValue> values = {});
+
+// Writes the free-format line to the message file (when open) and the
+// console, then stops the run.
+[[noreturn]] void stopWithMessage(FileSet& files, std::string_view text);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dispersion/met_records.h"
+#include "driver/file_set.h"
+#include "driver/limits.h"
+#include "links/link_records.h"
+#include "report/report_state.h"
+#include "stats/statistics_state.h"
+
+struct Receptor {
+  std::string name;  // 40 characters
+  float X = 0, Y = 0, Z = 0;  // metres
+};
+
+// Counters of the hour loop.
+struct LoopState {
+  int passNumber = 0;
+  int currentDay = 0;
+  int currentHour = 0;
+  int weekdayCounter = 0;
+  int hoursProcessed = 0;
+  int hourStamp = 0;
+  bool hourNeeded = true;
+};
+
+// Everything a run knows, from start-up to the end. Created once, with every
+// table sized by the limits; tables are indexed from 1.
+struct RunState {
+  FileSet files;
+
+  // Main input file, records 1 to 6
+  std::string jobTitle;  // 60 characters
+  float ATIM = 0, Z0 = 0, VS = 0, VD = 0;  // as read: minutes, cm, cm/s, cm/s
+  int receptorCount = 0;
+  float coordinateScale = 1;
+  int feetFlag = 0;
+  int startMonth = 0, startDay = 0, startYear = 0;  // two-digit year
+  int endMonth = 0, endDay = 0, endYear = 0;
+  int startJulian = 0, endJulian = 0;
+  int startYear4 = 0;
+  int surfaceStationId = 0, surfaceYear = 0, upperAirStationId = 0, upperAirYear = 0;
+  int linkContributionOption = 0;
+  int backgroundFlag = 0;
+  std::string backgroundWord = "EXCLUDING";  // set by the input echo
+  char ruralUrbanSwitch = ' ';
+  bool useUrbanMixing = false;
+  int tier = 0;
+  char modeChar = ' ';
+  int pollutantKind = 0;  // 0 CO, 1 PM, 2 invalid
+  float molecularWeight = 28;
+  float outputFactor = 1;
+  std::array<Receptor, kMaxReceptors + 1> receptors{};
+
+  // Link section
+  std::string runTitle;  // 60 characters
+  int linkCount = 0;
+  int weekdayOfDayOne = 0;
+  std::array<int, 8> weekdayPatterns{};  // [1] Monday .. [7] Sunday
+  int patternCount = 0;
+  std::array<Link, kMaxLinks + 1> links{};
+  std::array<LinkHour, kMaxLinks + 1> linkHours{};
+  // Hour header of the link data last read
+  int linkHeaderYear = 0, linkHeaderWeekday = 0, linkHeaderHour = 0;
+  float BKG = 0;
+  bool linkDateChecked = false;
+
+  // Met data and dispersion
+  MetHour met;
+  MetState metState;
+  DispersionCoefficients dispersion;
+
+  // The hour's concentration of every link at every receptor.
+  std::vector<float> linkConcentration;  // see concentrationAt
+  float& concentrationAt(int link, int receptor) {
+    return linkConcentration[static_cast<size_t>(link) * (kMaxReceptors + 1) + receptor];
+  }
+  float concentrationAt(int link, int receptor) const {
+    return linkConcentration[static_cast<size_t>(link) * (kMaxReceptors + 1) + receptor];
+  }
+
+  LoopState loop;
+  StatisticsState stats;
+  ReportState report;
+
+  RunState();
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+struct FileSet;
+
+// One item of a free-format read: where the value goes and what type it has.
+struct FreeItem {
+  enum class Kind { Integer, Real, Double, Text };
+  Kind kind;
+  void* target;
+  int length = 0;  // text items: the item's length in characters
+
+  static FreeItem integer(int& v) { return {Kind::Integer, &v, 0}; }
+  static FreeItem real(float& v) { return {Kind::Real, &v, 0}; }
+  static FreeItem dbl(double& v) { return {Kind::Double, &v, 0}; }
+  // Text of n characters: cut to n or padded with blanks on the right.
+  static FreeItem text(std::string& v, int n) { return {Kind::Text, &v, n}; }
+};
+
+// Reads free-format records from a stream. A read starts at the next line,
+// takes values (separators, quotes, slash, null values, r*value) until every
+// item has one, and ignores the rest of its last line.
+//
+// An unreadable value or an end of file before the record is complete stops
+// the run: the reader writes "Input error in NAME, line N: expected ..., found ..."
+// (or "... unexpected end of file ...") to the message file, when one is open,
+// and to the console, then raises RunStop.
+class FreeFormatReader {
+ public:
+  FreeFormatReader() = default;
+  FreeFormatReader(std::istream& in, std::string fileName, FileSet* files = nullptr);
+
+  // Reads one record. Stops the run on an unreadable value or end of file.
+  void read(const std::vector<FreeItem>& items);
+  // Like read, but returns false (items partly filled) when the file ends
+  // before the record is complete. Unreadable values still stop the run.
+  bool tryRead(const std::vector<FreeItem>& items);
+  // Reads the next whole line as plain text (no line end). Returns false at end of file.
+  bool readLine(std::string& line);
+  // Reads one record from the given text alone (the pollutant line);
+  // running out of text before every item has a value is an input error.
+  void readFromText(const std::string& text, const std::vector<FreeItem>& items);
+
+  // Back to the first line of the stream.
+  void rewind();
+
+  int lineNumber() const { return lineNumber_; }
+  const std::string& fileName() const { return fileName_; }
+  std::istream* stream() const { return in_; }
+
+ private:
+  std::istream* in_ = nullptr;
+  std::string fileName_;
+  FileSet* files_ = nullptr;
+  int lineNumber_ = 0;
+};

@@ -1,0 +1,3 @@
+#pragma once
+struct RunState;
+void writeInputEcho(RunState& state);

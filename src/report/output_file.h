@@ -1,0 +1,17 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// A text output of the run: the console or one of the written files.
+// Files end their lines with CR LF, the console with LF only.
+struct OutputFile {
+  std::ostream* stream = nullptr;  // null while the file is not open
+  std::string name;                // as named in the control file ("console" for standard output)
+  const char* lineEnd = "\r\n";
+  // State of a line left open by a layout ending in '$'.
+  bool lineOpen = false;
+  int column = 0;  // characters written on the open line
+
+  bool isOpen() const { return stream != nullptr; }
+};

@@ -1,0 +1,4 @@
+#pragma once
+struct RunState;
+void writeTimeSeriesHeading(RunState& state);
+void writeTimeSeriesHour(RunState& state);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct RunState;
+
+void noteCalmHour(RunState& state, bool calm);
+void writeCalmFrequencyPage(RunState& state);

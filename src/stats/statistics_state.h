@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "driver/limits.h"
+
+// Running sums of the averaging periods (codes 1 CO 8-hour, 2 CO 1-hour,
+// 3 PM 24-hour, 4 PM run period). Receptor and code indices start at 1.
+struct HourlyMaximum {
+  float total = 0, background = 0, linkSum = 0;
+  int windDirection = 0, julianDay = 0, hour = 0;
+};
+
+struct AveragingState {
+  // concentrationSum[r][slot], slot 1 or 2
+  std::array<std::array<float, 3>, kMaxReceptors + 1> concentrationSum{};
+  std::array<float, 5> backgroundSum{};
+  std::array<int, 5> validHours{};
+  std::array<int, 25> validRing{};
+  std::array<float, 25> backgroundRing{};
+  std::array<std::array<float, 25>, kMaxReceptors + 1> linkSumRing{};
+  int ringOutIndex = 16;
+  std::array<HourlyMaximum, kMaxReceptors + 1> hourlyMaximum{};
+  float overallMaximum = 0;
+  int overallMaximumReceptor = 1;
+  // The current hour, formed by the rounding and totals step.
+  std::array<float, kMaxReceptors + 1> hourTotal{};    // T(r)
+  std::array<float, kMaxReceptors + 1> hourLinkSum{};  // S(r)
+  float hourBackground = 0;                            // B
+};
+
+struct RankedEntry {
+  float value = 0;
+  float backgroundAverage = 0;
+  int endStamp = 0;
+  int calmHours = 0;
+  int divisor = 0;
+};
+
+// Two five-highest tables: table 1 for codes 1 and 3, table 2 for 2 and 4.
+struct FiveHighestTable {
+  std::array<std::array<RankedEntry, 6>, kMaxReceptors + 1> entry{};  // [r][1..5]
+};
+
+// Every 8-hour running average of the main pass (CO), so that the highest
+// and the highest window separate from it can be chosen exactly.
+struct EightHourAverages {
+  struct Window {
+    int endStamp = 0;
+    float backgroundAverage = 0;
+    int calmHours = 0;
+    int divisor = 0;
+  };
+  std::vector<Window> windows;                            // in time order
+  std::array<std::vector<float>, kMaxReceptors + 1> value;  // [r][window index]
+  // The two chosen windows per receptor, as ranked entries (calm hours and divisor their own).
+  std::array<std::array<RankedEntry, 3>, kMaxReceptors + 1> chosen{};  // [r][1..2]
+};
+
+struct CalmOccurrence {
+  int julianDay = 0;
+  int hour = 0;
+};
+
+struct CalmRuns {
+  int calmRunLength = 0;
+  // Indexed by run length (1 to the longest run seen); each list holds the
+  // end day and hour of the runs of that length, in the order recorded.
+  std::vector<int> calmFrequency;
+  std::vector<std::vector<CalmOccurrence>> occurrences;
+};
+
+// Link contributions for the two ranked averages (k = 1, 2) of each table.
+struct LinkContributions {
+  // [k][r][t] windows; [k][r][t][l] sums
+  std::array<std::array<std::array<int, 3>, kMaxReceptors + 1>, 3> windowEnd{};
+  std::array<std::array<std::array<int, 3>, kMaxReceptors + 1>, 3> windowStart{};
+  std::array<std::array<std::array<float, 3>, kMaxReceptors + 1>, 3> linkTotal{};
+  std::vector<float> linkContribution;  // sized 3*(R+1)*3*(L+1) at start-up; see index()
+  static int index(int k, int r, int t, int l) {
+    return ((k * (kMaxReceptors + 1) + r) * 3 + t) * (kMaxLinks + 1) + l;
+  }
+};
+
+struct StatisticsState {
+  AveragingState averaging;
+  std::array<FiveHighestTable, 3> fiveHighest;  // [1], [2]
+  EightHourAverages eightHour;
+  CalmRuns calm;
+  LinkContributions contributions;
+  std::array<std::array<char, 3>, kMaxReceptors + 1> columnMark{};  // [r][1..2], ' ' or '*'
+};
