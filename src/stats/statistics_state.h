@@ -54,8 +54,8 @@ struct EightHourAverages {
   };
   std::vector<Window> windows;                            // in time order
   std::array<std::vector<float>, kMaxReceptors + 1> value;  // [r][window index]
-  // The two chosen windows per receptor, as ranked entries (calm hours and divisor their own).
-  std::array<std::array<RankedEntry, 3>, kMaxReceptors + 1> chosen{};  // [r][1..2]
+  // The two chosen windows of each receptor are stored, with their own calm
+  // hours and divisors, as entries 1 and 2 of five-highest table 1.
 };
 
 struct CalmOccurrence {
