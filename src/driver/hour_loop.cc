@@ -1,0 +1,91 @@
+#include "driver/hour_loop.h"
+
+#include "dispersion/line_source.h"
+#include "dispersion/met_reader.h"
+#include "driver/messages.h"
+#include "driver/run_state.h"
+#include "links/hourly_link_reader.h"
+#include "links/queue_model.h"
+#include "report/hourly_results.h"
+#include "report/link_pages.h"
+#include "report/page_header.h"
+#include "report/time_series.h"
+#include "stats/averaging_periods.h"
+#include "stats/calm_durations.h"
+#include "stats/link_contributions.h"
+#include "stats/rankings.h"
+
+namespace {
+
+constexpr int kPollutantCO = 0;
+constexpr int kPollutantPM = 1;
+
+void writeDayReached(RunState& state, int julianDay) {
+  writeMessageLayout(state.files, "(1X,'  Processing has reached Julian day:',I3)", {julianDay});
+}
+
+void runHour(RunState& state, int hour) {
+  LoopState& loop = state.loop;
+  const bool mainPass = loop.passNumber == 1;
+  loop.currentHour = hour;
+  loop.hoursProcessed += 1;
+  loop.hourStamp = 24 * (loop.currentDay - 1) + hour;
+  loop.hourNeeded = mainPass || hourNeeded(state, loop.hourStamp);
+
+  // Both hourly files are read every hour so that they stay in step.
+  readLinkHour(state, loop.currentDay, hour);
+  readMetHour(state, loop.currentDay, hour);
+  noteCalmHour(state, state.met.calm);
+  if (!loop.hourNeeded) return;
+
+  if (!state.met.calm) computeQueues(state);
+  writeLinkPages(state);
+  computeHourConcentrations(state);
+  roundAndTotalHour(state);
+  addHourContributions(state);
+  // The time series holds each hour once: the contribution pass writes no lines.
+  if (mainPass) {
+    writeTimeSeriesHour(state);
+    updateAveragingPeriods(state);
+  }
+}
+
+void finishPass(RunState& state) {
+  const bool mainPass = state.loop.passNumber == 1;
+  writeProgressPair(state.files, "END OF PROCESSING LOOP");
+  if (mainPass) writeHourlyResults(state);
+  rereadStartupTime(state);
+  if (!mainPass) return;
+  if (state.pollutantKind == kPollutantPM) finishMainPass(state);
+  rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
+  state.files.metData.rewind();
+  skipMetHeader(state);
+  if (state.pollutantKind == kPollutantCO) selectNonOverlappingEightHour(state);
+  recordWindows(state);
+  state.metState.metStartFound = false;
+}
+
+void runPass(RunState& state) {
+  LoopState& loop = state.loop;
+  loop.currentDay = state.startJulian;
+  beginLinkPass(state);
+  writeDayReached(state, state.startJulian);
+  for (int day = state.startJulian; day <= state.endJulian; ++day) {
+    loop.currentDay = day;
+    if (day % 30 == 0 && day != state.startJulian) writeDayReached(state, day);
+    beginLinkDay(state);
+    for (int hour = 1; hour <= 24; ++hour) runHour(state, hour);
+  }
+  finishPass(state);
+}
+
+}  // namespace
+
+void runHourLoop(RunState& state) {
+  const int passes = state.linkContributionOption + 1;
+  prepareLinkPages(state);
+  for (state.loop.passNumber = 1; state.loop.passNumber <= passes; ++state.loop.passNumber) {
+    if (state.loop.passNumber == 2) writeProgressPair(state.files, "CALCULATING LINK CONTRIBUTIONS.");
+    runPass(state);
+  }
+}

@@ -1,0 +1,164 @@
+#include "driver/run_driver.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "driver/hour_loop.h"
+#include "driver/messages.h"
+#include "driver/run_state.h"
+#include "driver/run_stop.h"
+#include "input/control_file.h"
+#include "input/main_input_reader.h"
+#include "links/link_geometry.h"
+#include "report/input_echo.h"
+#include "report/output_section.h"
+#include "report/page_header.h"
+#include "report/time_series.h"
+#include "stats/calm_durations.h"
+#include "stats/link_contributions.h"
+
+namespace {
+
+constexpr const char* kControlFileName = "tarnk.ctl";
+
+// The control file is missing: the five-line block goes to the console only,
+// since no message file is open yet.
+[[noreturn]] void stopWithoutControlFile(FileSet& files) {
+  writeFreeLine(files.console, {"Error opening the control file TARNK.CTL."});
+  writeFreeLine(files.console, {"TARNK.CTL replaces listing the filenames "});
+  writeFreeLine(files.console, {"on a Command Line."});
+  writeFreeLine(files.console, {"See the source code listing for its structure."});
+  writeFreeLine(files.console, {"under: EXECUTION Procedures."});
+  stopRun("Error opening the control file TARNK.CTL.");
+}
+
+template <typename Stream>
+Stream* openOwned(FileSet& files, const std::string& name, std::ios_base::openmode mode) {
+  auto stream = std::make_unique<Stream>(name, mode);
+  if (!stream->is_open()) return nullptr;
+  Stream* raw = stream.get();
+  files.owned.push_back(std::move(stream));
+  return raw;
+}
+
+// Opens an output the run creates or replaces; a failure stops the run with
+// its message, to the console only or to the message file and the console.
+OutputFile openOutput(FileSet& files, const std::string& name, const char* failure, bool consoleOnly) {
+  std::ofstream* stream = openOwned<std::ofstream>(files, name, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!stream) {
+    if (consoleOnly) {
+      writeFreeLine(files.console, {failure});
+      stopRun(failure);
+    }
+    stopWithMessage(files, failure);
+  }
+  return OutputFile{stream, name};
+}
+
+FreeFormatReader openInput(FileSet& files, const std::string& name, const char* failure) {
+  std::ifstream* stream = openOwned<std::ifstream>(files, name, std::ios::in | std::ios::binary);
+  if (!stream) stopWithMessage(files, failure);
+  return FreeFormatReader(*stream, name, &files);
+}
+
+void openWorkFile(FileSet& files, const std::string& name, const char* failure, OutputFile& out,
+                  FreeFormatReader& in) {
+  std::fstream* stream =
+      openOwned<std::fstream>(files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!stream) stopWithMessage(files, failure);
+  out = OutputFile{stream, name};
+  in = FreeFormatReader(*stream, name, &files);
+}
+
+void openFileSet(FileSet& files) {
+  const auto& n = files.names;
+  files.messageFile = openOutput(files, n[0], "Error opening the message file.", true);
+  files.mainInput = openInput(files, n[1], "Error opening the input file.");
+  files.metData = openInput(files, n[2], "Error opening the meteorological datafile.");
+  openWorkFile(files, n[3], "Error opening the first intermediate file.", files.intermediate1Out,
+               files.intermediate1);
+  openWorkFile(files, n[4], "Error opening the second imtermediate file.", files.intermediate2Out,
+               files.intermediate2);
+  files.report = openOutput(files, n[5], "Error opening the output file.", false);
+  files.linkFile = openOutput(files, n[6], "Error opening the detailed link file.", false);
+  files.csvFile = openOutput(files, n[7], "Error opening the hourly CSV POS file (Quarn).", true);
+}
+
+void readFileNames(FileSet& files) {
+  std::ifstream control(kControlFileName, std::ios::in | std::ios::binary);
+  if (!control.is_open()) stopWithoutControlFile(files);
+  files.names = readControlFile(control, files.console);
+}
+
+void runPhases(RunState& state) {
+  FileSet& files = state.files;
+  if (readMainInput(state)) {
+    writeProgressPair(files, "FINISHED READING CONTROL FILE INPUT");
+    computeLinkGeometry(state);
+    writeInputEcho(state);
+    writeProgressPair(files, "ENTERING MAIN PROCESSING LOOP");
+    writeTimeSeriesHeading(state);
+    rewindIntermediate(files.intermediate2Out, files.intermediate2);
+    runHourLoop(state);
+    writeOutputSection(state);
+    if (state.linkContributionOption == 1) writeLinkContributionTables(state);
+    writeCalmFrequencyPage(state);
+  }
+}
+
+// Every written file, flushed; a file that could not be written is a stop.
+void flushWrittenFiles(FileSet& files) {
+  for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
+                          &files.linkFile, &files.csvFile}) {
+    if (!out->isOpen()) continue;
+    out->stream->flush();
+    if (!*out->stream) {
+      out->stream = nullptr;  // nothing more is written to a failed file
+      std::string message = "Error writing the file " + out->name + ".";
+      stopWithMessage(files, message);
+    }
+  }
+}
+
+void writeClosingLines(FileSet& files) {
+  writeBlankLine(files.report);
+  writeFreeLine(files.report, {"    Program terminated normally"});
+  writeBlankLine(files.report);
+  writeBlankLine(files.messageFile);
+  writeFreeLine(files.messageFile, {"Program terminated normally"});
+  flushWrittenFiles(files);
+  writeBlankLine(files.console);
+  writeFreeLine(files.console, {"Program terminated normally"});
+}
+
+void closeAfterStop(FileSet& files) {
+  for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
+                          &files.linkFile, &files.csvFile, &files.console})
+    if (out->isOpen()) out->stream->flush();
+}
+
+}  // namespace
+
+int runTarnwick(RunState& state, std::ostream& console) {
+  FileSet& files = state.files;
+  files.console = OutputFile{&console, "console", "\n"};
+  try {
+    state.report.clock.startup = readClock();
+    readFileNames(files);
+    openFileSet(files);
+    runPhases(state);
+    writeClosingLines(files);
+    console.flush();
+    files.owned.clear();  // closes every file
+    return 0;
+  } catch (const RunStop&) {
+    try {
+      closeAfterStop(files);
+    } catch (const RunStop&) {
+    }
+    console.flush();
+    files.owned.clear();
+    return 1;
+  }
+}
