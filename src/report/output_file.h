@@ -12,6 +12,7 @@ struct OutputFile {
   // State of a line left open by a layout ending in '$'.
   bool lineOpen = false;
   int column = 0;  // characters written on the open line
+  int pendingBlanks = 0;  // blanks of nX not yet written on the open line
 
   bool isOpen() const { return stream != nullptr; }
 };
