@@ -1,0 +1,231 @@
+#include "dispersion/met_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "driver/messages.h"
+#include "driver/run_state.h"
+#include "driver/run_stop.h"
+#include "input/calendar.h"
+
+namespace {
+
+constexpr int kFields = 10;
+constexpr int kRecordWidth = 48;
+constexpr const char* kRecordLayout = "(4I2,2F9.2,F6.1,I2,2F7.1)";
+
+// The fixed columns of an hourly record (4I2,2F9.2,F6.1,I2,2F7.1).
+struct FieldColumns {
+  int first, width, decimals;  // decimals < 0: an integer field
+  const char* name;            // 15 characters, as the messages print it
+};
+constexpr std::array<FieldColumns, kFields + 1> kColumns = {{
+    {0, 0, 0, ""},
+    {1, 2, -1, "Year           "},
+    {3, 2, -1, "Month          "},
+    {5, 2, -1, "Day            "},
+    {7, 2, -1, "Hour           "},
+    {9, 9, 2, "Wind Direction "},
+    {18, 9, 2, "Wind Speed     "},
+    {27, 6, 1, "Temperature    "},
+    {33, 2, -1, "Stability Class"},
+    {35, 7, 1, "Rural Mix Hgt  "},
+    {42, 7, 1, "Urban Mix Hgt  "},
+}};
+
+std::string trimmedName(const FieldColumns& c) {
+  std::string name = c.name;
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+[[noreturn]] void unreadableField(RunState& s, const FieldColumns& c, const std::string& text) {
+  const FreeFormatReader& in = s.files.metData;
+  stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
+                               ": the " + trimmedName(c) + " field (columns " + std::to_string(c.first) + "-" +
+                               std::to_string(c.first + c.width - 1) + ") holds \"" + text +
+                               "\", which is not a number.");
+}
+
+// Blanks inside a field are ignored; an all-blank field reads as zero.
+// A real field without a decimal point has one implied before its last
+// `decimals` digits. The result is the float nearest the decimal value.
+float fieldValue(RunState& s, const std::string& record, const FieldColumns& c) {
+  const std::string raw = record.substr(c.first - 1, c.width);
+  std::string text;
+  for (char ch : raw)
+    if (ch != ' ') text += ch;
+  if (text.empty()) return 0.0f;
+
+  size_t pos = (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const std::string sign = text.substr(0, pos);
+  std::string digits = text.substr(pos);
+  const bool hasPoint = digits.find('.') != std::string::npos;
+  const bool wellFormed = !digits.empty() && digits != "." &&
+                          std::all_of(digits.begin(), digits.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '.'; }) &&
+                          std::count(digits.begin(), digits.end(), '.') <= (c.decimals < 0 ? 0 : 1);
+  if (!wellFormed) unreadableField(s, c, raw);
+
+  if (c.decimals < 0) return static_cast<float>(std::atoi(text.c_str()));
+  if (!hasPoint) {
+    if (static_cast<int>(digits.size()) <= c.decimals) digits.insert(0, c.decimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - c.decimals, ".");
+  }
+  return std::strtof((sign + digits).c_str(), nullptr);
+}
+
+bool outOfRange(int field, float v) {
+  switch (field) {
+    case 1: return v < 0.0f || v > 99.0f;
+    case 2: return v < 1.0f || v > 12.0f;
+    case 3: return v < 1.0f || v > 31.0f;
+    case 4: return v < 1.0f || v > 24.0f;
+    case 5: return v < 0.0f || v > 360.0f;
+    case 6: return v < 0.0f || v > 100.0f;
+    case 7: return v < 230.0f || v > 320.0f;
+    case 8: return v < 1.0f || v > 7.0f;
+    default: return !(v > 0.01f);  // mixing heights: 0.01 itself is out of range
+  }
+}
+
+void writeBanner(RunState& s) {
+  OutputFile& report = s.files.report;
+  if (report.isOpen()) {
+    const std::string stars33(33, '*'), stars26(26, '*');
+    writeBlankLine(report);
+    writeFreeLine(report, {stars33, stars26});
+    writeFreeLine(report, {" Please check the meteorological ", "data listed in TARNKE.ERR."});
+    writeFreeLine(report, {stars33, stars26});
+  }
+  for (OutputFile* out : {&s.files.messageFile, &s.files.console}) {
+    if (!out->isOpen()) continue;
+    writeBlankLine(*out);
+    writeFreeLine(*out, {"Meteorological data that appears ", "to be in error: "});
+  }
+  s.metState.metBannerWritten = true;
+}
+
+// Out-of-range fields are reported (never corrected): the banner once per
+// run, the record once, a line per field in field order, a closing line.
+void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
+  bool recordFlagged = false;
+  for (int f = 1; f <= kFields; ++f) {
+    if (!outOfRange(f, v[f])) continue;
+    if (!recordFlagged) {
+      recordFlagged = true;
+      if (!s.metState.metBannerWritten) writeBanner(s);
+      const MetHour& m = s.met;
+      for (OutputFile* out : {&s.files.messageFile, &s.files.console}) {
+        if (!out->isOpen()) continue;
+        writeBlankLine(*out);
+        writeLayout(*out, kRecordLayout,
+                    {m.year, m.month, m.day, m.hour, m.windDirection, m.windSpeed, m.temperature,
+                     m.stabilityClassRead, m.ruralMixHeight, m.urbanMixHeight});
+      }
+    }
+    writeMessageLayout(s.files, "('   The ',A15,' value,',F8.1,' appears to be out of range.')",
+                       {kColumns[f].name, v[f]});
+  }
+  if (recordFlagged) writeMessageLine(s.files, {"   Please review the ", "data and adjust accordingly."});
+}
+
+// Reads the next record into state.met, with its range report.
+void readRecord(RunState& s) {
+  std::string record;
+  FreeFormatReader& in = s.files.metData;
+  if (!in.readLine(record))
+    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber() + 1) +
+                                 ": unexpected end of file (the met data ends before the run period does)");
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  record.resize(kRecordWidth, ' ');  // short records padded, columns after 48 ignored
+
+  std::array<float, kFields + 1> v{};
+  for (int f = 1; f <= kFields; ++f) v[f] = fieldValue(s, record, kColumns[f]);
+
+  MetHour m;
+  m.year = static_cast<int>(v[1]);
+  m.month = static_cast<int>(v[2]);
+  m.day = static_cast<int>(v[3]);
+  m.hour = static_cast<int>(v[4]);
+  m.windDirection = v[5];
+  m.windSpeed = v[6];
+  m.temperature = v[7];
+  m.stabilityClassRead = static_cast<int>(v[8]);
+  m.ruralMixHeight = v[9];
+  m.urbanMixHeight = v[10];
+  s.met = m;
+  reportOutOfRange(s, v);
+}
+
+// Effective class, mixing height and Julian day of the record just read.
+void deriveHourValues(RunState& s) {
+  MetHour& m = s.met;
+  m.stabilityClass = std::min(m.stabilityClassRead, 6);
+  if (s.useUrbanMixing) m.stabilityClass = std::min(m.stabilityClass, 4);
+
+  m.mixHeight = s.useUrbanMixing ? m.urbanMixHeight : m.ruralMixHeight;
+  if (m.mixHeight == 0.0f) m.mixHeight = std::max(m.ruralMixHeight, m.urbanMixHeight);
+  if (m.mixHeight == 0.0f) m.mixHeight = 10.0f;
+
+  m.julianDay = julianDay(s.files, m.month, m.day, m.year);
+}
+
+[[noreturn]] void dateSequenceError(RunState& s, int expectedDay, int expectedHour) {
+  const MetHour& m = s.met;
+  for (OutputFile* out : {&s.files.messageFile, &s.files.console}) {
+    if (!out->isOpen()) continue;
+    writeFreeLine(*out, {"Error in Met file data date sequence"});
+    writeLayout(*out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {s.startYear, expectedDay, expectedHour});
+    writeLayout(*out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)", {m.year, m.julianDay, m.hour});
+  }
+  stopRun("Error in Met file data date sequence");
+}
+
+}  // namespace
+
+void checkMetHeader(RunState& state) {
+  int surfaceId = 0, surfaceYear = 0, upperAirId = 0, upperAirYear = 0;
+  state.files.metData.read({FreeItem::integer(surfaceId), FreeItem::integer(surfaceYear),
+                            FreeItem::integer(upperAirId), FreeItem::integer(upperAirYear)});
+  if (surfaceId == state.surfaceStationId && surfaceYear == state.surfaceYear &&
+      upperAirId == state.upperAirStationId && upperAirYear == state.upperAirYear)
+    return;
+  for (OutputFile* out : {&state.files.messageFile, &state.files.console}) {
+    if (!out->isOpen()) continue;
+    writeLayout(*out, "(' The Met data file header expected is not the Met',' data header read.')");
+    writeLayout(*out, "(' Expected Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
+                {state.surfaceStationId, state.surfaceYear, state.upperAirStationId, state.upperAirYear});
+    writeLayout(*out, "(' Met file Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
+                {surfaceId, surfaceYear, upperAirId, upperAirYear});
+  }
+  stopRun("The Met data file header expected is not the Met data header read.");
+}
+
+void skipMetHeader(RunState& state) {
+  int ignored[4] = {};
+  state.files.metData.read({FreeItem::integer(ignored[0]), FreeItem::integer(ignored[1]),
+                            FreeItem::integer(ignored[2]), FreeItem::integer(ignored[3])});
+}
+
+void readMetHour(RunState& state, int expectedJulianDay, int expectedHour) {
+  for (;;) {
+    readRecord(state);
+    deriveHourValues(state);
+    const bool expected = state.met.julianDay == expectedJulianDay && state.met.hour == expectedHour;
+    if (state.metState.metStartFound) {
+      if (!expected) dateSequenceError(state, expectedJulianDay, expectedHour);
+      break;
+    }
+    // Records before the run's first hour are passed over (the year is not compared).
+    if (expected) {
+      state.metState.metStartFound = true;
+      break;
+    }
+  }
+  MetHour& m = state.met;
+  m.calm = m.windSpeed < 1.0f;
+  if (m.calm) m.windSpeed = 1.0f;
+}
