@@ -52,8 +52,9 @@ struct EightHourAverages {
     int calmHours = 0;
     int divisor = 0;
   };
-  std::vector<Window> windows;                            // in time order
+  std::vector<Window> windows;                              // in time order
   std::array<std::vector<float>, kMaxReceptors + 1> value;  // [r][window index]
+  // Capacity for a leap year is reserved at the first window.
   // The two chosen windows of each receptor are stored, with their own calm
   // hours and divisors, as entries 1 and 2 of five-highest table 1.
 };
@@ -64,9 +65,13 @@ struct CalmOccurrence {
 };
 
 struct CalmRuns {
+  // At most this many occurrences of one length are held; the count goes on.
+  static constexpr int kMaxOccurrences = 1999;
   int calmRunLength = 0;
-  // Indexed by run length (1 to the longest run seen); each list holds the
-  // end day and hour of the runs of that length, in the order recorded.
+  // Indexed by run length (1 to the longest run seen, true length, no
+  // reset at 24 hours); calmFrequency counts every run of that length,
+  // occurrences holds the end day and hour of the first kMaxOccurrences of
+  // them, in the order recorded.
   std::vector<int> calmFrequency;
   std::vector<std::vector<CalmOccurrence>> occurrences;
 };
@@ -90,4 +95,8 @@ struct StatisticsState {
   CalmRuns calm;
   LinkContributions contributions;
   std::array<std::array<char, 3>, kMaxReceptors + 1> columnMark{};  // [r][1..2], ' ' or '*'
+
+  StatisticsState() {
+    for (auto& marks : columnMark) marks.fill(' ');
+  }
 };

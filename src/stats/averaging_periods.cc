@@ -1,0 +1,170 @@
+#include "stats/averaging_periods.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "driver/messages.h"
+#include "driver/run_state.h"
+#include "driver/run_stop.h"
+#include "stats/rankings.h"
+
+namespace {
+
+constexpr int kPollutantCO = 0;
+constexpr int kPollutantPM = 1;
+
+// A total that is not a finite number would drop silently out of every
+// ranking; the run stops instead and says where it happened.
+void stopOnUnfiniteTotal(RunState& state, int receptor, float total) {
+  if (std::isfinite(total)) return;
+  const std::string text = "HOURLY TOTAL IS NOT A FINITE NUMBER AT RECEPTOR " + std::to_string(receptor) +
+                           ", JULIAN DAY " + std::to_string(state.loop.currentDay) + ", HOUR " +
+                           std::to_string(state.loop.currentHour) + ".";
+  stopWithMessage(state.files, text);
+}
+
+// The from-direction of the wind, whole degrees in 0 to 359.
+int fromDirection(float windDirection) {
+  float from = windDirection + 180.0f;
+  if (from >= 360.0f) from -= 360.0f;
+  return static_cast<int>(from);
+}
+
+void noteHourlyMaximum(RunState& state, int r) {
+  AveragingState& avg = state.stats.averaging;
+  const float total = avg.hourTotal[r];
+  HourlyMaximum& best = avg.hourlyMaximum[r];
+  if (total > best.total) {
+    best = HourlyMaximum{total, avg.hourBackground, avg.hourLinkSum[r], fromDirection(state.met.windDirection),
+                         state.loop.currentDay, state.loop.currentHour};
+  }
+  if (total > avg.overallMaximum) {
+    avg.overallMaximum = total;
+    avg.overallMaximumReceptor = r;
+  }
+}
+
+void updateEightHourRing(RunState& state, float F) {
+  AveragingState& avg = state.stats.averaging;
+  const int h = state.loop.currentHour;
+  avg.ringOutIndex += 1;
+  if (avg.ringOutIndex > 24) avg.ringOutIndex = 1;
+  const int k = avg.ringOutIndex;  // the hour leaving the window, eight hours before h
+
+  const int valid = F > 0 ? 1 : 0;
+  avg.validHours[1] += valid - avg.validRing[k];
+  avg.validRing[h] = valid;
+  avg.backgroundSum[1] = avg.backgroundSum[1] + avg.hourBackground - avg.backgroundRing[k];
+  avg.backgroundRing[h] = avg.hourBackground;
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    // Evaluated in double precision, stored in single precision.
+    const double sum = static_cast<double>(avg.concentrationSum[r][1]) - avg.backgroundRing[k] + avg.hourTotal[r] -
+                       avg.linkSumRing[r][k];
+    avg.concentrationSum[r][1] = static_cast<float>(sum);
+    avg.concentrationSum[r][2] = avg.hourTotal[r];
+  }
+  for (int r = 1; r <= state.receptorCount; ++r) avg.linkSumRing[r][h] = avg.hourLinkSum[r];
+}
+
+void updateCarbonMonoxide(RunState& state, float F) {
+  AveragingState& avg = state.stats.averaging;
+  updateEightHourRing(state, F);
+  rankEightHourCandidates(state);
+  if (F > 0) {  // calm hours are never ranked as 1-hour values
+    avg.backgroundSum[2] = (state.backgroundFlag == 1 ? 1.0f : 0.0f) * state.BKG;
+    avg.validHours[2] = 1;
+    rankFiveHighest(state, 2);
+  }
+}
+
+void updateParticulateMatter(RunState& state, float F) {
+  AveragingState& avg = state.stats.averaging;
+  const float B = avg.hourBackground;
+  avg.backgroundSum[3] += B;
+  avg.backgroundSum[4] += B;
+  const int valid = F > 0 ? 1 : 0;
+  avg.validHours[3] += valid;
+  avg.validHours[4] += valid;
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    const float value = avg.hourLinkSum[r] + B;
+    avg.concentrationSum[r][1] += value;
+    avg.concentrationSum[r][2] += value;
+  }
+  if (state.loop.currentHour != 24) return;
+  // The 24-hour average is a block over the calendar day.
+  rankFiveHighest(state, 3);
+  avg.validHours[3] = 0;
+  avg.backgroundSum[3] = 0;
+  for (int r = 1; r <= state.receptorCount; ++r) avg.concentrationSum[r][1] = 0;
+}
+
+}  // namespace
+
+void roundAndTotalHour(RunState& state) {
+  AveragingState& avg = state.stats.averaging;
+  const float F = state.met.calm ? 0.0f : 1.0f;
+  const float I = state.backgroundFlag == 1 ? 1.0f : 0.0f;
+  avg.hourBackground = F * I * state.BKG;
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    float linkSum = 0;  // summed in link order
+    for (int l = 1; l <= state.linkCount; ++l) {
+      float& c = state.concentrationAt(l, r);
+      // Rounded to 0.1 in single precision; a calm hour gives 0.
+      c = std::trunc((10.0f * c + 0.5f) * F) / 10.0f;
+      linkSum += c;
+    }
+    avg.hourLinkSum[r] = F * linkSum;
+    avg.hourTotal[r] = avg.hourBackground + avg.hourLinkSum[r];
+    stopOnUnfiniteTotal(state, r, avg.hourTotal[r]);
+  }
+  for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
+}
+
+void updateAveragingPeriods(RunState& state) {
+  if (state.loop.passNumber > 1) return;  // the sums belong to the main pass
+  const float F = state.met.calm ? 0.0f : 1.0f;
+  if (state.pollutantKind == kPollutantCO) updateCarbonMonoxide(state, F);
+  if (state.pollutantKind == kPollutantPM) updateParticulateMatter(state, F);
+}
+
+void finishMainPass(RunState& state) {
+  if (state.pollutantKind == kPollutantPM) rankFiveHighest(state, 4);
+}
+
+int runHours(const RunState& state) { return (state.endJulian - state.startJulian) * 24 + 24; }
+
+int runMinimumHours(const RunState& state) {
+  // Single precision, as the minimum of the other periods.
+  return static_cast<int>(0.75f * static_cast<float>(runHours(state)) + 0.99f);
+}
+
+int periodHours(const RunState& state, int code) {
+  switch (code) {
+    case 1: return 8;
+    case 2: return 1;
+    case 3: return 24;
+    default: return runHours(state);
+  }
+}
+
+int minimumHours(const RunState& state, int code) {
+  switch (code) {
+    case 1: return 6;
+    case 2: return 1;
+    case 3: return 18;
+    default: return runMinimumHours(state);
+  }
+}
+
+int sumSlot(int code) { return code == 1 || code == 3 ? 1 : 2; }
+int rankingTable(int code) { return sumSlot(code); }
+
+PeriodAverage periodAverage(const RunState& state, int code) {
+  const AveragingState& avg = state.stats.averaging;
+  PeriodAverage p;
+  p.divisor = std::max(avg.validHours[code], minimumHours(state, code));
+  p.backgroundAverage = avg.backgroundSum[code] / static_cast<float>(p.divisor);
+  p.calmHours = periodHours(state, code) - avg.validHours[code];
+  return p;
+}
