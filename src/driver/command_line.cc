@@ -1,0 +1,37 @@
+#include "driver/command_line.h"
+
+#include <ostream>
+#include <string_view>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void writeUsage(std::ostream& out) {
+  out << "Usage: tarnwick [--help | --version]\n"
+         "\n"
+         "Run with no arguments in a working directory that holds tarnk.ctl, a control\n"
+         "file naming the run's eight files in this order: message file, main input\n"
+         "file, met data file, first and second intermediate files, output file (the\n"
+         "report), detailed link file and hourly CSV POS file.\n"
+         "\n"
+         "Exit status: 0 after \"Program terminated normally\", 1 when the run stops\n"
+         "on an error, 2 for a usage error.\n";
+}
+
+}  // namespace
+
+int handleCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  std::string_view arg = argv[1];
+  if (argc == 2 && (arg == "--help" || arg == "-h")) {
+    writeUsage(out);
+    return 0;
+  }
+  if (argc == 2 && arg == "--version") {
+    out << "tarnwick " << kProgramVersion << "\n";
+    return 0;
+  }
+  err << "tarnwick: unexpected argument '" << arg << "'\n";
+  writeUsage(err);
+  return kUsageError;
+}
