@@ -1,0 +1,90 @@
+// Every folder under tests/decks (and tests/decks/bad) is a small run: the
+// deck's files, and an expect/ folder holding the exit status ("status"),
+// the console output ("console") and the exact contents of written files.
+// Clock values in page headers are masked before comparing.
+//
+// With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
+// current outputs (review the diff before committing).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "deck_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> findDecks() {
+  std::vector<fs::path> decks;
+  for (const char* group : {"tests/decks", "tests/decks/bad"}) {
+    fs::path root = fs::path(TARNWICK_SOURCE_DIR) / group;
+    if (!fs::exists(root)) continue;
+    for (const auto& entry : fs::directory_iterator(root))
+      if (entry.is_directory() && fs::exists(entry.path() / "expect")) decks.push_back(entry.path());
+  }
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
+// The date and time of the page headers change from run to run.
+std::string maskClock(const std::string& text) {
+  static const std::regex clock("(DATE : |TIME : )[ 0-9]{2}[/:][ 0-9]{2}[/:][ 0-9]{2}");
+  return std::regex_replace(text, clock, "$1##/##/##");
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Deck : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(Deck, ProducesItsExpectedOutputs) {
+  const fs::path& deckDir = GetParam();
+  DeckRunner runner;
+  for (const auto& entry : fs::directory_iterator(deckDir))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), runner.dir() / entry.path().filename());
+  int status = runner.run();
+
+  const fs::path expectDir = deckDir / "expect";
+  if (std::getenv("TARNWICK_UPDATE_DECKS")) {
+    std::ofstream(expectDir / "status") << status << "\n";
+    std::ofstream(expectDir / "console", std::ios::binary) << maskClock(runner.console());
+    for (const auto& entry : fs::directory_iterator(expectDir)) {
+      std::string name = entry.path().filename().string();
+      if (name != "status" && name != "console")
+        std::ofstream(entry.path(), std::ios::binary) << maskClock(runner.read(name));
+    }
+    return;
+  }
+  EXPECT_EQ(std::to_string(status) + "\n", readFile(expectDir / "status"));
+  EXPECT_EQ(maskClock(runner.console()), readFile(expectDir / "console"));
+  for (const auto& entry : fs::directory_iterator(expectDir)) {
+    std::string name = entry.path().filename().string();
+    if (name == "status" || name == "console") continue;
+    if (name.rfind("absent.", 0) == 0) {
+      EXPECT_FALSE(runner.exists(name.substr(7))) << name.substr(7) << " should not exist";
+      continue;
+    }
+    EXPECT_EQ(maskClock(runner.read(name)), readFile(entry.path())) << "file " << name;
+  }
+}
+
+std::string deckName(const ::testing::TestParamInfo<fs::path>& info) {
+  std::string name = info.param.parent_path().filename() == "bad" ? "bad_" : "";
+  name += info.param.filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, Deck, ::testing::ValuesIn(findDecks()), deckName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Deck);
+
+}  // namespace
