@@ -45,9 +45,9 @@ std::string trimmedName(const FieldColumns& c) {
 [[noreturn]] void unreadableField(RunState& s, const FieldColumns& c, const std::string& text) {
   const FreeFormatReader& in = s.files.metData;
   stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
-                               ": the " + trimmedName(c) + " field (columns " + std::to_string(c.first) + "-" +
-                               std::to_string(c.first + c.width - 1) + ") holds \"" + text +
-                               "\", which is not a number.");
+                               ": expected a number in the " + trimmedName(c) + " field (columns " +
+                               std::to_string(c.first) + "-" + std::to_string(c.first + c.width - 1) +
+                               "), found \"" + text + "\"");
 }
 
 // Blanks inside a field are ignored; an all-blank field reads as zero.
@@ -137,9 +137,8 @@ void readRecord(RunState& s) {
   std::string record;
   FreeFormatReader& in = s.files.metData;
   if (!in.readLine(record))
-    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber() + 1) +
-                                 ": unexpected end of file (the met data ends before the run period does)");
-  if (!record.empty() && record.back() == '\r') record.pop_back();
+    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
+                                 ": the file ended while an hourly met record was expected");
   record.resize(kRecordWidth, ' ');  // short records padded, columns after 48 ignored
 
   std::array<float, kFields + 1> v{};

@@ -5,6 +5,8 @@
 #include <vector>
 
 struct FileSet;
+struct OutputFile;
+struct FreeRecordResult;
 
 // One item of a free-format read: where the value goes and what type it has.
 struct FreeItem {
@@ -26,12 +28,16 @@ struct FreeItem {
 //
 // An unreadable value or an end of file before the record is complete stops
 // the run: the reader writes "Input error in NAME, line N: expected ..., found ..."
-// (or "... unexpected end of file ...") to the message file, when one is open,
-// and to the console, then raises RunStop.
+// (or "Input error in NAME, line N: the file ended while ... was expected") to
+// the message file, when one is open, and to the console, then raises RunStop.
 class FreeFormatReader {
  public:
   FreeFormatReader() = default;
   FreeFormatReader(std::istream& in, std::string fileName, FileSet* files = nullptr);
+
+  // Where input errors go when the reader has no file set (the control
+  // file is read before the message file is open): the console alone.
+  void setConsole(OutputFile* console) { console_ = console; }
 
   // Reads one record. Stops the run on an unreadable value or end of file.
   void read(const std::vector<FreeItem>& items);
@@ -55,5 +61,10 @@ class FreeFormatReader {
   std::istream* in_ = nullptr;
   std::string fileName_;
   FileSet* files_ = nullptr;
-  int lineNumber_ = 0;
+  OutputFile* console_ = nullptr;
+  int lineNumber_ = 0;  // number of the last line read
+
+  [[noreturn]] void stopOnInputError(const std::string& message) const;
+  [[noreturn]] void stopOnUnreadable(const std::vector<FreeItem>& items,
+                                     const FreeRecordResult& result) const;
 };

@@ -109,8 +109,8 @@ void readPollutantLine(RunState& s) {
   FreeFormatReader& in = s.files.mainInput;
   std::string line;
   if (!in.readLine(line))
-    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber() + 1) +
-                                 ": unexpected end of file (the pollutant line, tier and MODE, was expected)");
+    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
+                                 ": the file ended while the pollutant line (tier, MODE) was expected");
   line.resize(80, ' ');
   line += " 28";
   std::string mode(1, s.modeChar);

@@ -1,3 +1,14 @@
 #pragma once
 struct RunState;
+
+// The first pages of the report: run period, options, site constants,
+// stations, link constants and receptors. Stops the run (report only) on a
+// MODE other than C/P or a rural/urban switch other than R/U. Sets
+// state.backgroundWord and leaves the page's line count in linesOnPage.
 void writeInputEcho(RunState& state);
+
+// A length as the echo and the detailed link file print it: metres, or feet
+// when the feet flag is 1 (single-precision product).
+float shownLength(const RunState& state, float metres);
+// The same for a link length held in double precision (double product).
+double shownLinkLength(const RunState& state, double metres);

@@ -58,7 +58,7 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
     std::ofstream(expectDir / "console", std::ios::binary) << maskClock(runner.console());
     for (const auto& entry : fs::directory_iterator(expectDir)) {
       std::string name = entry.path().filename().string();
-      if (name != "status" && name != "console")
+      if (name != "status" && name != "console" && name.rfind("absent.", 0) != 0)
         std::ofstream(entry.path(), std::ios::binary) << maskClock(runner.read(name));
     }
     return;
