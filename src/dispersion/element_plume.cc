@@ -1,0 +1,186 @@
+#include "dispersion/element_plume.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Single precision is the working precision: every std:: function below is
+// called with float arguments and so takes its float overload. The few double
+// steps (the downwind and crosswind distances, F0, the band fractions and
+// their weighted sum) are marked where they happen.
+
+namespace {
+
+constexpr float kSqrt2 = 1.4142135f;
+constexpr float kSqrt2Pi = 2.5066283f;
+constexpr int kMaxImagePairs = 100;
+constexpr float kImageSeriesEnd = 5e-9f;
+
+struct Spreads {
+  float sigmaZ, K, sigmaY;
+  double F0;
+};
+
+Spreads spreadsAt(const PlumeHour& hour, const PlumeLink& link, float x) {
+  Spreads s;
+  s.sigmaZ = link.az * std::pow(x, link.bz);
+  const float uSigma = hour.U * s.sigmaZ;
+  s.K = s.sigmaZ * uSigma / (x + x);
+  s.sigmaY = hour.ay * std::pow(x, hour.by);
+  s.F0 = 0.399 / static_cast<double>(uSigma);  // double step
+  return s;
+}
+
+// Crosswind factor: the trapezoid of half-width hw, plateau pl and ramp step
+// st, offset by y, cut into five bands weighted 0.25, 0.75, 1, 0.75, 0.25.
+float crosswindFactor(float hw, float pl, float st, float y, float sigmaY, float qe, double F0) {
+  float edge[6];
+  edge[0] = hw + y;
+  edge[1] = edge[0] - st;
+  edge[2] = edge[1] - st;
+  edge[3] = edge[2] - pl - pl;
+  edge[4] = edge[3] - st;
+  edge[5] = edge[4] - st;
+  double P[6];
+  for (int i = 0; i < 6; ++i) P[i] = tailProbability(edge[i], sigmaY);
+  double F[5];
+  for (int i = 0; i < 5; ++i) {
+    const bool sameSide = (edge[i] >= 0) == (edge[i + 1] >= 0);
+    F[i] = sameSide ? std::fabs(P[i + 1] - P[i]) : 1.0 - P[i] - P[i + 1];
+  }
+  const double q = qe;
+  // Summed from left to right, outermost band first.
+  const double sum = F[0] * (0.25 * q) + F[1] * (0.75 * q) + F[2] * q + F[3] * (0.75 * q) + F[4] * (0.25 * q);
+  return static_cast<float>(F0 * sum);
+}
+
+float depressedSection(const PlumeLink& link, const PlumeReceptor& r, float G) {
+  if (!(link.H < -1.5f)) return G;
+  const double reach = static_cast<double>(link.w) - 3.0 * static_cast<double>(link.H);
+  if (!(reach > r.absP)) return G;
+  if (r.absP <= link.w) return G * link.delta;
+  return static_cast<float>(static_cast<double>(G) * r.rampFactor);
+}
+
+// Deposition term; false when the element is dropped (a above 5).
+bool depositionTerm(const PlumeHour& hour, const PlumeReceptor& r, const Spreads& s, float& Dp) {
+  Dp = 0;
+  if (hour.v1 == 0) return true;
+  const float a = r.hsPlusZ / (s.sigmaZ * kSqrt2) + (s.sigmaZ * hour.v1) / (s.K * kSqrt2);
+  if (a > 5) return false;
+  const float Ef = erfcApproximation(a);
+  const float t = s.sigmaZ * hour.v1 / s.K;
+  Dp = s.sigmaZ * r.v1Sqrt2Pi * std::exp(r.v1HsPlusZ / s.K + 0.5f * (t * t)) * Ef / s.K;
+  Dp = std::min(2.0f, Dp);
+  return true;
+}
+
+float settlingFactor(const PlumeHour& hour, const PlumeReceptor& r, const Spreads& s) {
+  const float t = s.sigmaZ * hour.VS / s.K;
+  return std::exp(-r.vsZMinusHs / (s.K + s.K) - 0.125f * (t * t));
+}
+
+float reflectionPair(float b, float d1, float d2) {
+  return cutExp(b * (d1 * d1)) + cutExp(b * (d2 * d2));
+}
+
+float verticalTerm(const PlumeHour& hour, const PlumeReceptor& r, float sigmaZ) {
+  const float b = -0.5f / (sigmaZ * sigmaZ);
+  const float zMinusHs = r.zMinusHs, hsPlusZ = r.hsPlusZ;
+  if (hour.k > 4 || hour.L >= 10000) return reflectionPair(b, zMinusHs, hsPlusZ);
+  if (sigmaZ / hour.L >= 1.6f) return 0.399f * sigmaZ / hour.L;  // well mixed
+  const float V0 = reflectionPair(b, zMinusHs, hsPlusZ);
+  float S = 0;
+  for (int i = 1; i <= kMaxImagePairs; ++i) {
+    const float Hi = static_cast<float>(2 * i) * hour.L;
+    float d = zMinusHs - Hi;
+    float si = cutExp(b * (d * d));
+    d = hsPlusZ - Hi;
+    si += cutExp(b * (d * d));
+    d = zMinusHs + Hi;
+    si += cutExp(b * (d * d));
+    d = hsPlusZ + Hi;
+    si += cutExp(b * (d * d));
+    S += si;
+    if (std::fabs(si) <= kImageSeriesEnd) break;
+  }
+  return S + V0;  // the direct pair after the images
+}
+
+}  // namespace
+
+float tailProbability(float y, float sigma) {
+  const float Zt = std::fabs(y / sigma);
+  if (Zt > 5) return 0;
+  const float T = 1 / (1 + 0.23164f * Zt);
+  const float T2 = T * T;
+  const float T3 = T2 * T;
+  const float T4 = T2 * T2;
+  return 0.3989f * std::exp(-0.5f * Zt * Zt) *
+         (T * (0.3194f - 0.3566f * T + 1.3303f * T4) + (1.7815f * T3 - 1.8213f * T4));
+}
+
+float cutExp(float t) { return t > -50 ? std::exp(t) : 0.0f; }
+
+float erfcApproximation(float a) {
+  const float T = 1 / (1 + 0.47047f * a);
+  return ((0.7478556f * T - 0.0958798f) * T + 0.3480242f) * T * std::exp(-(a * a));
+}
+
+void completePlumeLink(PlumeLink& link) {
+  link.alphaD = link.alpha;
+  link.cosAlphaD = link.cosAlpha;
+  link.wOverCos = link.w / link.cosAlpha;
+  link.wOverSin = link.w / link.sinAlpha;
+  link.wOverTan = link.w / link.tanAlpha;
+  link.wTimesTan = link.w * link.tanAlpha;
+}
+
+PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, double p, float z,
+                                double rampFactor) {
+  PlumeReceptor r;
+  r.p = p;
+  r.absP = std::fabs(p);
+  r.pTan = p * static_cast<double>(link.tanAlpha);
+  r.pSquared = p * p;
+  r.z = z;
+  r.rampFactor = rampFactor;
+  r.v1Sqrt2Pi = hour.v1 * kSqrt2Pi;
+  r.hsPlusZ = link.hs + z;
+  r.v1HsPlusZ = hour.v1 * r.hsPlusZ;
+  r.zMinusHs = z - link.hs;
+  r.vsZMinusHs = hour.VS * r.zMinusHs;
+  return r;
+}
+
+ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
+                                  const PlumeReceptor& r, float e1, float e2) {
+  const float m = std::fabs(e2 - e1) * 0.5f;
+  const double c = (e1 + e2) * 0.5f;
+  const float hw = (m - link.wTimesTan) * link.sinAlpha + link.wOverCos;
+  const float beta = std::atan(link.w / m);
+  float chord = link.alphaD >= static_cast<double>(beta) ? link.wOverSin : m / link.cosAlpha;
+  const float pl = std::fabs((m - link.wOverTan) * link.sinAlpha);
+  const float st = (hw - pl) * 0.5f;
+  float qe = link.q * chord / link.w;
+
+  // Downwind and crosswind distances from the element's centre (double steps).
+  float x = static_cast<float>((c + r.pTan) * link.cosAlphaD);
+  const double xd = x;
+  const double crossSquared = c * c + r.pSquared - xd * xd;
+  const float y = crossSquared >= 0 ? static_cast<float>(std::sqrt(crossSquared)) : 0.0f;
+
+  if (x <= -chord) return {ElementOutcome::behind, 0};
+  if (x < chord) {  // only the part of the element upwind of the receptor counts
+    qe = qe * (x + chord) / (2 * chord);
+    x = (x + chord) * 0.5f;
+  }
+
+  const Spreads s = spreadsAt(hour, link, x);
+  float G = crosswindFactor(hw, pl, st, y, s.sigmaY, qe, s.F0);
+  G = depressedSection(link, r, G);
+  float Dp = 0;
+  if (!depositionTerm(hour, r, s, Dp)) return {ElementOutcome::dropped, 0};
+  if (hour.VS != 0) G = G * settlingFactor(hour, r, s);
+  const float V = verticalTerm(hour, r, s.sigmaZ);
+  return {ElementOutcome::amount, G * (V - Dp)};
+}

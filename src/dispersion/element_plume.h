@@ -1,0 +1,68 @@
+#pragma once
+
+// The plume of one link element at one receptor: a crosswind trapezoid of
+// emission, Gaussian crosswind and vertically, with ground (and mixing-height)
+// reflection and optional depressed-section, deposition and settling terms.
+
+// Quantities of the hour for the plume.
+struct PlumeHour {
+  float U = 1;          // wind speed, m/s
+  int k = 4;            // effective stability class, 1 to 6
+  float L = 0;          // mixing height, m
+  float ay = 0, by = 0; // lateral spread coefficient and exponent of class k
+  float VS = 0;         // settling velocity, m/s
+  float v1 = 0;         // net deposition velocity, m/s
+};
+
+// Quantities of one link for the plume, fixed while its receptors are taken.
+struct PlumeLink {
+  float q = 0;      // line source strength, micrograms per metre per second
+  float w = 0;      // half of the mixing-zone width
+  float hs = 0;     // source height
+  float H = 0;      // the link's height
+  float alpha = 0;  // radians, within 0.00017 and 1.5706
+  double alphaD = 0;
+  float sinAlpha = 0, cosAlpha = 0, tanAlpha = 0;
+  double cosAlphaD = 0;
+  float delta = 1;  // depressed-section factor
+  float az = 0, bz = 0;
+  float wOverCos = 0, wOverSin = 0, wOverTan = 0, wTimesTan = 0;
+};
+
+// Quantities of one receptor for the current link.
+struct PlumeReceptor {
+  double p = 0;       // signed distance to the link line, + downwind
+  double absP = 0;
+  double pTan = 0;    // p times tan(alpha)
+  double pSquared = 0;
+  float z = 0;        // effective receptor height
+  double rampFactor = 1;
+  float v1Sqrt2Pi = 0, hsPlusZ = 0, v1HsPlusZ = 0, zMinusHs = 0, vsZMinusHs = 0;
+};
+
+enum class ElementOutcome { amount, behind, dropped };
+
+struct ElementResult {
+  ElementOutcome outcome = ElementOutcome::dropped;
+  float amount = 0;  // micrograms per cubic metre, for ElementOutcome::amount
+};
+
+// Fills the link's quotients and products of alpha (after q ... bz are set).
+void completePlumeLink(PlumeLink& link);
+
+// The receptor's plume quantities from p, z and the ramp factor.
+PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, double p, float z,
+                                double rampFactor);
+
+// The element between e1 and e2 on the link axis u (positive upwind along the link).
+ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
+                                  const PlumeReceptor& receptor, float e1, float e2);
+
+// Upper tail probability of the Gaussian beyond |y| (polynomial approximation).
+float tailProbability(float y, float sigma);
+
+// exp(t), or 0 when t is -50 or below.
+float cutExp(float t);
+
+// The polynomial approximation of erfc(a) used by the deposition term.
+float erfcApproximation(float a);
