@@ -1,0 +1,70 @@
+#include "links/hourly_link_reader.h"
+
+#include "driver/run_state.h"
+#include "driver/run_stop.h"
+#include "input/calendar.h"
+#include "links/intermediate_records.h"
+
+namespace {
+
+void readHeader(RunState& state) {
+  state.files.intermediate2.read({FreeItem::integer(state.linkHeaderYear), FreeItem::integer(state.linkHeaderWeekday),
+                                  FreeItem::integer(state.linkHeaderHour), FreeItem::real(state.BKG)});
+}
+
+void readLinkRecords(RunState& state) {
+  for (int l = 1; l <= state.linkCount; ++l)
+    state.files.intermediate2.read(linkRecordItems(state.links[l], state.linkHours[l]));
+}
+
+[[noreturn]] void stopDateSequence(RunState& state, int expectedWeekday, int hour) {
+  for (OutputFile* out : {&state.files.messageFile, &state.files.console}) {
+    if (!out->isOpen()) continue;
+    writeFreeLine(*out, {"Error in Emissions file data date sequence"});
+    writeLayout(*out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {state.startYear, expectedWeekday, hour});
+    writeLayout(*out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)",
+                {state.linkHeaderYear, state.linkHeaderWeekday, state.linkHeaderHour});
+  }
+  stopRun("Error in Emissions file data date sequence");
+}
+
+bool takesPart(const Link& link, const LinkHour& hour) {
+  if (link.linkKind == 2) return hour.approachVol > 0;
+  return hour.VPH > 0;
+}
+
+}  // namespace
+
+void beginLinkPass(RunState& state) {
+  const int startWeekday = weekdayOf(state.weekdayOfDayOne, state.startJulian);
+  for (int skipped = 0; skipped < (startWeekday - 1) * 24; ++skipped) {
+    readHeader(state);
+    readLinkRecords(state);
+  }
+  state.loop.weekdayCounter = startWeekday - 1;
+  state.linkDateChecked = false;
+}
+
+void beginLinkDay(RunState& state) {
+  state.loop.weekdayCounter += 1;
+  if (state.loop.weekdayCounter == 8) {
+    rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
+    state.loop.weekdayCounter = 1;
+  }
+}
+
+void readLinkHour(RunState& state, int julianDay, int hour) {
+  readHeader(state);
+  if (!state.linkDateChecked) {
+    // Only the first hour of a pass is checked against the calendar.
+    const int expectedWeekday = weekdayOf(state.weekdayOfDayOne, julianDay);
+    if (expectedWeekday != state.linkHeaderWeekday || hour != state.linkHeaderHour)
+      stopDateSequence(state, expectedWeekday, hour);
+    state.linkDateChecked = true;
+  }
+  for (int l = 1; l <= state.linkCount; ++l) {
+    LinkHour& h = state.linkHours[l];
+    state.files.intermediate2.read(linkRecordItems(state.links[l], h));
+    h.linkActive = takesPart(state.links[l], h) ? 1 : 0;
+  }
+}

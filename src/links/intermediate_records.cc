@@ -1,0 +1,96 @@
+#include "links/intermediate_records.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kFirstHeaderLayout = "(5X,I3,2X,F7.2)";
+const std::vector<RecordField> kFirstHeaderFields = {{5, 'I', 3, 0}, {2, 'F', 7, 2}};
+
+constexpr std::string_view kSecondHeaderLayout = "(3I3,F6.2)";
+const std::vector<RecordField> kSecondHeaderFields = {
+    {0, 'I', 3, 0}, {0, 'I', 3, 0}, {0, 'I', 3, 0}, {0, 'F', 6, 2}};
+
+constexpr std::string_view kFreeFlowLayout = "(1X,I4,2F9.2)";
+const std::vector<RecordField> kFreeFlowFields = {{1, 'I', 4, 0}, {0, 'F', 9, 2}, {0, 'F', 9, 2}};
+
+constexpr std::string_view kQueueLayout = "(1X,I4,1X,2(I5,5X),F5.1,I5,F7.2,1X,I4,1X,I1,1X,I1)";
+const std::vector<RecordField> kQueueFields = {
+    {1, 'I', 4, 0}, {1, 'I', 5, 0}, {5, 'I', 5, 0}, {5, 'F', 5, 1}, {0, 'I', 5, 0},
+    {0, 'F', 7, 2}, {1, 'I', 4, 0}, {1, 'I', 1, 0}, {1, 'I', 1, 0}};
+
+// The value's text without padding, with the field's decimals.
+std::string plainText(const RecordField& field, const LayoutValue& value) {
+  if (field.kind == 'I') return std::to_string(value.integer);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", field.decimals, value.real);
+  return buffer;
+}
+
+std::string fieldItem(char kind, int width, int decimals) {
+  std::string item = kind + std::to_string(width);
+  if (kind == 'F') item += "." + std::to_string(decimals);
+  return item;
+}
+
+}  // namespace
+
+void writeRecord(OutputFile& out, std::string_view layout, const std::vector<RecordField>& fields,
+                 const LayoutValues& values) {
+  std::string widened;
+  bool anyWidened = false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const RecordField& field = fields[i];
+    const int needed = static_cast<int>(plainText(field, values[i]).size());
+    // A blank before the field, or the start of the line, keeps it apart from what precedes.
+    const bool separated = field.blanksBefore > 0 || i == 0;
+    const bool fits = needed < field.width || (needed == field.width && separated);
+    int blanks = field.blanksBefore;
+    int width = field.width;
+    if (!fits) {
+      anyWidened = true;
+      width = needed;
+      if (!separated) blanks = 1;
+    }
+    if (!widened.empty()) widened += ',';
+    if (blanks > 0) widened += std::to_string(blanks) + "X,";
+    widened += fieldItem(field.kind, width, field.decimals);
+  }
+  writeLayout(out, anyWidened ? "(" + widened + ")" : std::string(layout), values);
+}
+
+void writeFirstFileHeader(OutputFile& out, int hour, float BKG) {
+  writeRecord(out, kFirstHeaderLayout, kFirstHeaderFields, {hour, BKG});
+}
+
+void writeSecondFileHeader(OutputFile& out, int year, int weekday, int hour, float BKG) {
+  writeRecord(out, kSecondHeaderLayout, kSecondHeaderFields, {year, weekday, hour, BKG});
+}
+
+void writeLinkRecord(OutputFile& out, const Link& link, const LinkHour& h) {
+  if (link.linkKind == 2) {
+    writeRecord(out, kQueueLayout, kQueueFields,
+                {link.linkNumber, h.cycleLength, h.redTime, h.clearanceLostTime, h.approachVol, h.idleEmFac,
+                 h.saturationFlowRate, h.signalType, h.arrivalRate});
+  } else {
+    writeRecord(out, kFreeFlowLayout, kFreeFlowFields, {link.linkNumber, h.VPH, h.EF});
+  }
+}
+
+std::vector<FreeItem> linkRecordItems(Link& link, LinkHour& h) {
+  if (link.linkKind == 2) {
+    return {FreeItem::integer(link.linkNumber),        FreeItem::integer(h.cycleLength),
+            FreeItem::integer(h.redTime),              FreeItem::real(h.clearanceLostTime),
+            FreeItem::integer(h.approachVol),          FreeItem::real(h.idleEmFac),
+            FreeItem::integer(h.saturationFlowRate),   FreeItem::integer(h.signalType),
+            FreeItem::integer(h.arrivalRate)};
+  }
+  return {FreeItem::integer(link.linkNumber), FreeItem::real(h.VPH), FreeItem::real(h.EF)};
+}
+
+void applyQueueDefaults(LinkHour& h) {
+  if (h.saturationFlowRate == 0) h.saturationFlowRate = 1600;
+  if (h.signalType == 0) h.signalType = 1;
+  if (h.arrivalRate == 0) h.arrivalRate = 3;
+}

@@ -1,0 +1,99 @@
+#include "links/link_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/messages.h"
+#include "driver/run_state.h"
+#include "driver/run_stop.h"
+#include "links/link_messages.h"
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.0174532924f;
+
+void scaleToMetres(Link& link, float scale) {
+  link.W *= scale;
+  link.X1 *= scale;
+  link.Y1 *= scale;
+  link.X2 *= scale;
+  link.Y2 *= scale;
+  link.H *= scale;
+}
+
+// Single-precision differences and root; the length is kept in double.
+double linkLength(const Link& link) {
+  const float dx = link.X2 - link.X1;
+  const float dy = link.Y2 - link.Y1;
+  return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+[[noreturn]] void stopWithLayout(FileSet& files, std::string_view layout, std::string_view reason) {
+  writeMessageLayout(files, layout);
+  stopRun(reason);
+}
+
+void checkLink(FileSet& files, const Link& link, int position) {
+  if (link.LENGTH < static_cast<double>(link.W))
+    stopWithLayout(files,
+                   "(1X,/,/,'PROGRAM RUN TERMINATED',/,/,/,' * * LINK LENGTH MUST BE GREATER THAN OR EQUAL TO LINK "
+                   "WIDTH.')",
+                   "LINK LENGTH MUST BE GREATER THAN OR EQUAL TO LINK WIDTH.");
+  if (std::fabs(link.H) > 10.0f)
+    stopWithLayout(files, "(1X,/,/,'PROGRAM RUN TERMINATED',/,/,/,' * * SOURCE MUST BE WITHIN 10 METERS OF DATUM.')",
+                   "SOURCE MUST BE WITHIN 10 METERS OF DATUM.");
+  // A link without width would never advance the line-source walk; one
+  // without length has no bearing.
+  if (link.W <= 0)
+    stopWithMessage(files, "The width of " + linkName(link, position) + " is " + messageNumber(link.W) +
+                               " m: a link must be wider than 0 m.");
+  if (link.LENGTH == 0)
+    stopWithMessage(files, "The end points of " + linkName(link, position) + " coincide: a link must have a length.");
+}
+
+// Compass bearing from the first end point to the second, clockwise from
+// north, 0 to 360 with north as 360.
+float linkBearing(const Link& link) {
+  const double dx = static_cast<float>(link.X2 - link.X1);
+  const double dy = static_cast<float>(link.Y2 - link.Y1);
+  const double r = std::min(1.0, std::fabs(dx) / link.LENGTH);
+  float b = static_cast<float>(std::acos(r) * 57.295784);  // angle from the X axis, 0 to 90
+  if (dx > 0 && dy >= 0)
+    b = 90 - b;
+  else if (dx >= 0 && dy < 0)
+    b = 90 + b;
+  else if (dx < 0 && dy <= 0)
+    b = 270 - b;
+  else if (dx <= 0 && dy > 0)
+    b = 270 + b;
+  return b;
+}
+
+void storeAnglePairs(Link& link) {
+  const float a180 = (180 - link.BRG) * kRadiansPerDegree;
+  const float a270 = (270 - link.BRG) * kRadiansPerDegree;
+  const float a360 = (360 - link.BRG) * kRadiansPerDegree;
+  const float aBrg = link.BRG * kRadiansPerDegree;
+  link.sin180 = std::sin(a180);
+  link.cos180 = std::cos(a180);
+  link.sin270 = std::sin(a270);
+  link.cos270 = std::cos(a270);
+  link.sin360 = std::sin(a360);
+  link.cos360 = std::cos(a360);
+  link.sinBrg = std::sin(aBrg);
+  link.cosBrg = std::cos(aBrg);
+}
+
+}  // namespace
+
+void computeLinkGeometry(RunState& state) {
+  for (int i = 1; i <= state.linkCount; ++i) {
+    Link& link = state.links[i];
+    scaleToMetres(link, state.coordinateScale);
+    link.LENGTH = linkLength(link);
+    link.inputLength = link.LENGTH;
+    checkLink(state.files, link, i);
+    link.BRG = linkBearing(link);
+    storeAnglePairs(link);
+  }
+}
