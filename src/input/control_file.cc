@@ -1,0 +1,30 @@
+#include "input/control_file.h"
+
+#include "input/free_format_reader.h"
+#include "report/layout_writer.h"
+
+namespace {
+
+constexpr int kFileNameLength = 80;
+
+std::string withoutTrailingBlanks(std::string text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+}  // namespace
+
+std::array<std::string, 8> readControlFile(std::istream& in, OutputFile& console) {
+  // No message file is open yet, so an input error goes to the console alone.
+  FreeFormatReader reader(in, "tarnk.ctl");
+  reader.setConsole(&console);
+  std::array<std::string, 8> names;
+  std::string name;
+  for (std::string& entry : names) {
+    reader.read({FreeItem::text(name, kFileNameLength)});
+    entry = withoutTrailingBlanks(name);
+    writeFreeLine(console, {"READ IN: ", entry});
+  }
+  return names;
+}

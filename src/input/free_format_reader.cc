@@ -1,0 +1,314 @@
+#include "input/free_format_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
+#include "driver/file_set.h"
+#include "driver/run_stop.h"
+#include "report/layout_writer.h"
+
+// How a record read ended.
+struct FreeRecordResult {
+  enum class Status { Complete, OutOfInput, Unreadable };
+  Status status = Status::Complete;
+  std::size_t item = 0;  // the item being read when it stopped
+  std::string found;     // the unreadable value as written
+};
+
+namespace {
+
+using NextLine = std::function<bool(std::string&)>;
+
+// Blanks (and tabs, which editors put in input decks) separate values.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/'; }
+
+// One value as written: quoted text has its delimiters removed and doubled
+// delimiters made single; `raw` is the text as it stands in the line.
+struct Token {
+  std::string value;
+  std::string_view raw;
+  bool quoted = false;
+};
+
+// Quoted text runs to the closing delimiter, or to the end of the line when
+// there is none.
+Token scanQuoted(std::string_view line, std::size_t& pos) {
+  Token token;
+  token.quoted = true;
+  const std::size_t start = pos;
+  const char delimiter = line[pos++];
+  while (pos < line.size()) {
+    const char c = line[pos++];
+    if (c != delimiter) {
+      token.value += c;
+    } else if (pos < line.size() && line[pos] == delimiter) {
+      token.value += delimiter;
+      ++pos;
+    } else {
+      break;
+    }
+  }
+  token.raw = line.substr(start, pos - start);
+  return token;
+}
+
+Token scanValue(std::string_view line, std::size_t& pos) {
+  if (line[pos] == '\'' || line[pos] == '"') return scanQuoted(line, pos);
+  const std::size_t start = pos;
+  while (pos < line.size() && !endsValue(line[pos])) ++pos;
+  Token token;
+  token.raw = line.substr(start, pos - start);
+  token.value = std::string(token.raw);
+  return token;
+}
+
+bool parseInteger(const std::string& text, int& out) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) i = 1;
+  if (i == text.size()) return false;
+  long long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (!isDigit(text[i])) return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > static_cast<long long>(INT_MAX) + 1) return false;
+  }
+  if (!negative && magnitude > INT_MAX) return false;
+  out = static_cast<int>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+// Checks the form of a real ([sign] digits [. digits] [E|D [sign] digits],
+// at least one digit before the exponent) and returns it with D made E.
+bool normaliseReal(const std::string& text, std::string& out) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  int digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  out = text.substr(0, i);
+  if (i == text.size()) return true;
+  const char e = text[i];
+  if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
+  out += 'E';
+  ++i;
+  const std::size_t exponentStart = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  int exponentDigits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++exponentDigits;
+  if (exponentDigits == 0 || i != text.size()) return false;
+  out += text.substr(exponentStart);
+  return true;
+}
+
+// Single-precision values are converted from the digits directly, so that
+// they are the nearest float (no detour through double).
+bool parseFloat(const std::string& text, float& out) {
+  std::string normal;
+  if (!normaliseReal(text, normal)) return false;
+  const float value = std::strtof(normal.c_str(), nullptr);
+  if (std::isinf(value)) return false;
+  out = value;
+  return true;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+  std::string normal;
+  if (!normaliseReal(text, normal)) return false;
+  const double value = std::strtod(normal.c_str(), nullptr);
+  if (std::isinf(value)) return false;
+  out = value;
+  return true;
+}
+
+// Cut to the item's length or padded with blanks on the right.
+void assignText(const FreeItem& item, const std::string& value) {
+  const std::size_t length = static_cast<std::size_t>(std::max(item.length, 0));
+  std::string text = value.substr(0, std::min(length, value.size()));
+  text.resize(length, ' ');
+  *static_cast<std::string*>(item.target) = std::move(text);
+}
+
+bool assign(const FreeItem& item, const Token& token) {
+  switch (item.kind) {
+    case FreeItem::Kind::Integer:
+      return !token.quoted && parseInteger(token.value, *static_cast<int*>(item.target));
+    case FreeItem::Kind::Real:
+      return !token.quoted && parseFloat(token.value, *static_cast<float*>(item.target));
+    case FreeItem::Kind::Double:
+      return !token.quoted && parseDouble(token.value, *static_cast<double*>(item.target));
+    case FreeItem::Kind::Text:
+      assignText(item, token.value);
+      return true;
+  }
+  return false;
+}
+
+// Reads a repeat count "r*" at pos, if there is one. Counts beyond any
+// record's length are capped, since no more copies can be used.
+bool scanRepeat(std::string_view line, std::size_t& pos, long long& repeat) {
+  std::size_t i = pos;
+  long long count = 0;
+  while (i < line.size() && isDigit(line[i])) {
+    count = std::min(count * 10 + (line[i] - '0'), 1000000000LL);
+    ++i;
+  }
+  if (i == pos || i >= line.size() || line[i] != '*') return false;
+  repeat = count;
+  pos = i + 1;
+  return true;
+}
+
+FreeRecordResult unreadable(std::size_t item, std::string_view raw) {
+  return {FreeRecordResult::Status::Unreadable, item, std::string(raw)};
+}
+
+// Takes values from the lines that nextLine hands out until every item has
+// one or a slash ends the record. The first line is fetched at once: a read
+// starts on a new line. A null value leaves its item untouched.
+FreeRecordResult parseRecord(const std::vector<FreeItem>& items, const NextLine& nextLine) {
+  std::string line;
+  if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, 0, {}};
+  std::size_t pos = 0;
+  std::size_t item = 0;
+  bool valueEnded = false;  // a value was just taken; a comma now only separates
+  while (item < items.size()) {
+    while (pos < line.size() && isBlank(line[pos])) ++pos;
+    if (pos >= line.size()) {
+      if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, item, {}};
+      pos = 0;
+      continue;
+    }
+    const char c = line[pos];
+    if (c == '/') break;
+    if (c == ',') {
+      if (!valueEnded) ++item;
+      valueEnded = false;
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    long long repeat = 1;
+    const bool repeated = scanRepeat(line, pos, repeat);
+    if (repeated && repeat == 0) {
+      if (pos < line.size() && !endsValue(line[pos])) scanValue(line, pos);
+      return unreadable(item, std::string_view(line).substr(start, pos - start));
+    }
+    const std::size_t copies = std::min<std::size_t>(repeat, items.size() - item);
+    valueEnded = true;
+    if (repeated && (pos >= line.size() || endsValue(line[pos]))) {
+      item += copies;  // r* alone: r null values
+      continue;
+    }
+    const Token token = scanValue(line, pos);
+    for (std::size_t k = 0; k < copies; ++k, ++item)
+      if (!assign(items[item], token)) return unreadable(item, token.raw);
+  }
+  return {};
+}
+
+std::string_view typeName(const std::vector<FreeItem>& items, std::size_t index) {
+  if (index >= items.size()) return "a value";
+  switch (items[index].kind) {
+    case FreeItem::Kind::Integer: return "an integer";
+    case FreeItem::Kind::Real: return "a real";
+    case FreeItem::Kind::Double: return "a double precision real";
+    case FreeItem::Kind::Text: return "a text";
+  }
+  return "a value";
+}
+
+// The value as shown in a message: control characters as '?', long values cut.
+std::string shown(const std::string& raw) {
+  constexpr std::size_t kShownLength = 40;
+  std::string text = raw.substr(0, std::min(raw.size(), kShownLength));
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (raw.size() > kShownLength) text += "...";
+  return text;
+}
+
+std::string where(const std::string& fileName, int lineNumber) {
+  return "Input error in " + fileName + ", line " + std::to_string(lineNumber) + ": ";
+}
+
+}  // namespace
+
+FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName, FileSet* files)
+    : in_(&in), fileName_(std::move(fileName)), files_(files) {}
+
+void FreeFormatReader::stopOnInputError(const std::string& message) const {
+  if (files_ != nullptr) {
+    if (files_->messageFile.isOpen()) writeFreeLine(files_->messageFile, {message});
+    if (files_->console.isOpen()) writeFreeLine(files_->console, {message});
+  } else if (console_ != nullptr && console_->isOpen()) {
+    writeFreeLine(*console_, {message});
+  }
+  stopRun(message);
+}
+
+bool FreeFormatReader::readLine(std::string& line) {
+  if (in_ == nullptr || !std::getline(*in_, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lineNumber_;
+  return true;
+}
+
+bool FreeFormatReader::tryRead(const std::vector<FreeItem>& items) {
+  const FreeRecordResult result =
+      parseRecord(items, [this](std::string& line) { return readLine(line); });
+  if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
+  return result.status == FreeRecordResult::Status::Complete;
+}
+
+void FreeFormatReader::read(const std::vector<FreeItem>& items) {
+  const FreeRecordResult result =
+      parseRecord(items, [this](std::string& line) { return readLine(line); });
+  if (result.status == FreeRecordResult::Status::Complete) return;
+  if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
+  const std::string expected(typeName(items, result.item));
+  if (lineNumber_ == 0)
+    stopOnInputError("Input error in " + fileName_ + ": the file is empty, but " + expected +
+                     " was expected");
+  stopOnInputError(where(fileName_, lineNumber_) + "the file ended while " + expected +
+                   " was expected");
+}
+
+void FreeFormatReader::readFromText(const std::string& text, const std::vector<FreeItem>& items) {
+  bool given = false;
+  const FreeRecordResult result = parseRecord(items, [&](std::string& line) {
+    if (given) return false;
+    line = text;
+    given = true;
+    return true;
+  });
+  if (result.status == FreeRecordResult::Status::Complete) return;
+  if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
+  stopOnInputError(where(fileName_, lineNumber_) + "the line ended while " +
+                   std::string(typeName(items, result.item)) + " was expected");
+}
+
+void FreeFormatReader::stopOnUnreadable(const std::vector<FreeItem>& items,
+                                        const FreeRecordResult& result) const {
+  stopOnInputError(where(fileName_, lineNumber_) + "expected " +
+                   std::string(typeName(items, result.item)) + ", found \"" +
+                   shown(result.found) + "\"");
+}
+
+void FreeFormatReader::rewind() {
+  lineNumber_ = 0;
+  if (in_ == nullptr) return;
+  in_->clear();
+  in_->seekg(0);
+}
