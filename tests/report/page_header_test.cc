@@ -1,0 +1,148 @@
+#include "report/page_header.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_run.h"
+
+namespace {
+
+std::string blanks(int n) { return std::string(n, ' '); }
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "text after the last line end";
+  return lines;
+}
+
+const std::string kJob = "INTERSECTION OF MAIN ST AND 5TH AVE, AM PEAK, 2010 TRAFFIC.";  // 59 characters
+const std::string kRun = "RUN 1";
+
+class PageHeader : public ::testing::Test {
+ protected:
+  TestRun run;
+  ReportState& report = run.state.report;
+
+  void SetUp() override {
+    run.state.jobTitle = kJob + "X";  // exactly 60 characters
+    run.state.runTitle = kRun;
+    report.clock.startup = ClockReading{10, 1, 5, 9, 3, 7};
+    report.clock.outputSection = ClockReading{10, 1, 5, 11, 42, 30};
+  }
+};
+
+TEST_F(PageHeader, FirstHeaderOfTheReport) {
+  writePageHeader(run.state);
+  EXPECT_EQ(report.pageNumber, 1);
+  std::vector<std::string> expected = {
+      " " + blanks(58) + "TARNWICK (Dated: 04244)",
+      "",
+      blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:  1",
+      blanks(5) + "TIME :  9: 3: 7",
+      "",
+      blanks(5) + "JOB: " + kJob + "X" + blanks(10) + "RUN: " + kRun + blanks(55),
+  };
+  EXPECT_EQ(linesOf(run.report.str()), expected);
+}
+
+TEST_F(PageHeader, LaterHeadersBeginWithAFormFeedAndCountOn) {
+  writePageHeader(run.state);
+  run.report.str("");
+  writePageHeader(run.state);
+  std::vector<std::string> lines = linesOf(run.report.str());
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "\f" + blanks(58) + "TARNWICK (Dated: 04244)");
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 8), "PAGE:  2");
+}
+
+TEST_F(PageHeader, OutputSectionHeadersCarryTheOutputSectionReading) {
+  writePageHeader(run.state);
+  report.clock.outputSectionStarted = true;
+  run.report.str("");
+  writePageHeader(run.state);
+  EXPECT_EQ(linesOf(run.report.str())[3], blanks(5) + "TIME : 11:42:30");
+}
+
+TEST_F(PageHeader, PageOneHundredInBothFamilies) {
+  report.pageNumber = 99;
+  report.firstHeaderWritten = true;
+  writePageHeader(run.state);
+  EXPECT_EQ(linesOf(run.report.str())[2], blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:100");
+
+  report.pageNumber = 99;
+  report.clock.outputSectionStarted = true;
+  run.report.str("");
+  writeShortPageHeader(run.state);
+  EXPECT_EQ(report.pageNumber, 100);
+  EXPECT_EQ(linesOf(run.report.str())[2], blanks(7) + "DATE :  1/ 5/10" + blanks(100) + "PAGE:**");
+}
+
+TEST_F(PageHeader, ShortHeaderCutsTitlesToForty) {
+  report.firstHeaderWritten = true;
+  report.clock.outputSectionStarted = true;
+  writeShortPageHeader(run.state);
+  std::vector<std::string> expected = {
+      "\f" + blanks(46) + "TARNWICK (Dated: 04244)",
+      "",
+      blanks(7) + "DATE :  1/ 5/10" + blanks(100) + "PAGE: 1",
+      blanks(7) + "TIME : 11:42:30",
+      "",
+      blanks(7) + "JOB: " + kJob.substr(0, 40) + blanks(13) + "RUN: " + kRun + blanks(35),
+  };
+  EXPECT_EQ(linesOf(run.report.str()), expected);
+}
+
+TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
+  report.pageNumber = 7;
+  report.clock.outputSectionStarted = true;  // link pages keep the start-up reading
+  writePageHeader(run.state, HeaderVariant::LinkData);
+  writePageHeader(run.state, HeaderVariant::LinkData);
+  EXPECT_EQ(report.pageNumber, 7);
+  EXPECT_EQ(report.linkPageNumber, 2);
+  EXPECT_FALSE(report.firstHeaderWritten);
+  EXPECT_EQ(run.report.str(), "");
+
+  std::vector<std::string> lines = linesOf(run.linkFile.str());
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "\f" + blanks(58) + "TARNWICK (Dated: 04244)");
+  EXPECT_EQ(lines[2], blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:  1");
+  EXPECT_EQ(lines[3], blanks(5) + "TIME :  9: 3: 7" + blanks(40) + "LINK DATA VARIABLES");
+  EXPECT_EQ(lines[6][0], '\f');
+  EXPECT_EQ(lines[8].substr(lines[8].size() - 8), "PAGE:  2");
+}
+
+TEST(ReportClock, ReadingsAreInRange) {
+  ClockReading now = readClock();
+  EXPECT_LT(now.year, 100);
+  EXPECT_GE(now.year, 0);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.day, 1);
+  EXPECT_LE(now.day, 31);
+  EXPECT_LT(now.hour, 24);
+  EXPECT_LT(now.minute, 60);
+  EXPECT_LE(now.second, 60);
+}
+
+TEST(ReportClock, RereadChangesOnlyTheTimeOfTheStartupReading) {
+  TestRun run;
+  ReportClock& clock = run.state.report.clock;
+  clock.startup = ClockReading{99, 13, 40, 99, 99, 99};  // impossible, so any fresh time differs
+  rereadStartupTime(run.state);
+  EXPECT_EQ(clock.startup.year, 99);
+  EXPECT_EQ(clock.startup.month, 13);
+  EXPECT_EQ(clock.startup.day, 40);
+  EXPECT_LT(clock.startup.hour, 24);
+  EXPECT_FALSE(clock.outputSectionStarted);
+
+  startOutputSectionClock(run.state);
+  EXPECT_TRUE(clock.outputSectionStarted);
+  EXPECT_GE(clock.outputSection.month, 1);
+}
+
+}  // namespace
