@@ -44,11 +44,11 @@ void checkLink(FileSet& files, const Link& link, int position) {
                    "SOURCE MUST BE WITHIN 10 METERS OF DATUM.");
   // A link without width would never advance the line-source walk; one
   // without length has no bearing.
+  if (link.LENGTH == 0)
+    stopWithMessage(files, "The end points of " + linkName(link, position) + " coincide: a link must have a length.");
   if (link.W <= 0)
     stopWithMessage(files, "The width of " + linkName(link, position) + " is " + messageNumber(link.W) +
                                " m: a link must be wider than 0 m.");
-  if (link.LENGTH == 0)
-    stopWithMessage(files, "The end points of " + linkName(link, position) + " coincide: a link must have a length.");
 }
 
 // Compass bearing from the first end point to the second, clockwise from
