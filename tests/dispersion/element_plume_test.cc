@@ -1,0 +1,117 @@
+#include "dispersion/element_plume.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(TailProbability, FollowsThePolynomialApproximationUpToFiveSigma) {
+  struct Case { float ratio; float expected; };
+  for (const Case c : {Case{0, 0.49994f}, Case{1, 0.15864f}, Case{2, 0.02275f}, Case{3, 0.00135f}}) {
+    EXPECT_NEAR(tailProbability(c.ratio * 7, 7), c.expected, 5e-6) << "ratio " << c.ratio;
+    EXPECT_EQ(tailProbability(-c.ratio * 7, 7), tailProbability(c.ratio * 7, 7));
+  }
+  EXPECT_GT(tailProbability(5, 1), 0.0f);  // exactly five is still computed
+  EXPECT_EQ(tailProbability(5.001f, 1), 0.0f);
+}
+
+TEST(CutExponential, IsZeroFromMinusFifty) {
+  EXPECT_EQ(cutExp(-50), 0.0f);
+  EXPECT_EQ(cutExp(-49.5f), std::exp(-49.5f));
+  EXPECT_EQ(cutExp(0), 1.0f);
+}
+
+TEST(ErfcApproximation, MatchesTheDepositionValues) {
+  EXPECT_NEAR(erfcApproximation(0.5f), 0.479512, 1e-6);
+  EXPECT_NEAR(erfcApproximation(1.0f), 0.157283, 1e-6);
+}
+
+// A link seen across the wind (alpha 60 degrees), class 4 spreads, an element
+// 10 m long at the foot point and a receptor 20 m downwind of the line.
+struct ElementFixture : ::testing::Test {
+  PlumeHour hour;
+  PlumeLink link;
+  double p = 20;
+  float z = 1.8f;
+
+  ElementFixture() {
+    hour.U = 1;
+    hour.k = 4;
+    hour.L = 1000;
+    hour.ay = 0.45f;
+    hour.by = 0.84f;
+    link.q = 1726;
+    link.w = 5;
+    link.alpha = 1.0471975f;
+    link.sinAlpha = static_cast<float>(std::sin(static_cast<double>(link.alpha)));
+    link.cosAlpha = static_cast<float>(std::cos(static_cast<double>(link.alpha)));
+    link.tanAlpha = static_cast<float>(std::tan(static_cast<double>(link.alpha)));
+    link.az = 0.5f;
+    link.bz = 0.85f;
+    completePlumeLink(link);
+  }
+  ElementResult element(float e1, float e2) {
+    return elementContribution(hour, link, makePlumeReceptor(hour, link, p, z, 1.0), e1, e2);
+  }
+};
+
+TEST_F(ElementFixture, AnElementDownwindOfTheReceptorIsBehind) {
+  EXPECT_EQ(element(0, 10).outcome, ElementOutcome::amount);
+  p = -20;
+  EXPECT_EQ(element(0, 10).outcome, ElementOutcome::behind);
+}
+
+TEST_F(ElementFixture, ReceptorLevelWithTheCentreTakesHalfTheElementAtHalfTheChord) {
+  // p = 0 and centre 0: x = 0, so the element counts half, at x = chord / 2.
+  p = 0;
+  const ElementResult half = element(-5, 5);
+  ASSERT_EQ(half.outcome, ElementOutcome::amount);
+  EXPECT_GT(half.amount, 0.0f);
+  EXPECT_TRUE(std::isfinite(half.amount));
+}
+
+TEST_F(ElementFixture, StableClassesIgnoreTheMixingHeight) {
+  hour.k = 5;
+  hour.L = 20;
+  const float low = element(0, 10).amount;
+  hour.L = 5000;
+  EXPECT_EQ(element(0, 10).amount, low);
+}
+
+TEST_F(ElementFixture, UnstableClassesReflectAtTheMixingHeightBelowTenKilometres) {
+  hour.L = 10000;
+  const float groundOnly = element(0, 10).amount;
+  hour.k = 6;
+  EXPECT_EQ(element(0, 10).amount, groundOnly);  // same vertical term as a stable class
+  hour.k = 4;
+  hour.L = 9;
+  EXPECT_GT(element(0, 10).amount, groundOnly);
+}
+
+TEST_F(ElementFixture, AWellMixedLayerGoesAsOneOverTheMixingHeight) {
+  // sigma-z about 6.3 m at x = 20 m: both heights give sigma-z / L above 1.6.
+  hour.L = 1;
+  const float a = element(0, 10).amount;
+  hour.L = 2;
+  const float b = element(0, 10).amount;
+  EXPECT_NEAR(a / b, 2.0, 1e-5);
+}
+
+TEST_F(ElementFixture, DepositionDropsTheElementWhenItsArgumentPassesFive) {
+  hour.v1 = 0.01f;
+  EXPECT_EQ(element(0, 10).outcome, ElementOutcome::amount);
+  z = 60;  // (hs + z) / (sigma-z * sqrt 2) is far above 5
+  EXPECT_EQ(element(0, 10).outcome, ElementOutcome::dropped);
+}
+
+TEST_F(ElementFixture, DepositionLowersTheAmountAndSettlingMovesItDownward) {
+  const float plain = element(0, 10).amount;
+  hour.v1 = 0.01f;
+  EXPECT_LT(element(0, 10).amount, plain);
+  hour.v1 = 0;
+  hour.VS = 0.02f;
+  EXPECT_LT(element(0, 10).amount, plain);  // receptor above the source
+  link.hs = 5;
+  const float belowSource = element(0, 10).amount;
+  hour.VS = 0;
+  EXPECT_LT(element(0, 10).amount, belowSource);
+}

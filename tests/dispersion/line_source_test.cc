@@ -1,0 +1,223 @@
+#include "dispersion/line_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "dispersion/dispersion_setup.h"
+#include "driver/run_stop.h"
+#include "test_run.h"
+
+namespace {
+
+using Element = std::pair<float, float>;
+
+// A test run with one link from (0, 0) to (0, 100), 10 m wide, 1000 vehicles
+// per hour at 10 g/mile, one receptor 1.8 m high, wind toward 80 degrees.
+struct LineSourceRun : TestRun {
+  LineSourceRun() {
+    state.linkCount = 1;
+    state.receptorCount = 1;
+    Link& link = state.links[1];
+    link.X2 = 0;
+    link.Y2 = 100;
+    link.LENGTH = 100;
+    link.BRG = 0;
+    link.TYPE = "AG";
+    link.W = 10;
+    LinkHour& hour = state.linkHours[1];
+    hour.VPH = 1000;
+    hour.EF = 10;
+    hour.linkActive = 1;
+    state.receptors[1] = Receptor{"R1", 20, 30, 1.8f};
+    state.met.windDirection = 80;
+    state.met.windSpeed = 1;
+    state.met.stabilityClass = 4;
+    state.met.mixHeight = 1000;
+    state.met.julianDay = 12;
+    state.met.hour = 7;
+    state.ATIM = 60;
+    state.Z0 = 175;
+  }
+  float compute() {
+    setupDispersion(state);
+    computeHourConcentrations(state);
+    return state.concentrationAt(1, 1);
+  }
+  ReceptorSetup receptorSetup() {
+    setupDispersion(state);
+    const HourSetup hour = setupHour(state);
+    return setupReceptor(hour, setupLink(hour, state.links[1], state.linkHours[1]), state.receptors[1]);
+  }
+  // The elements of the walk in order, each with the outcome of its plume.
+  std::vector<Element> walk(std::vector<ElementOutcome>* outcomes = nullptr) {
+    setupDispersion(state);
+    const HourSetup hour = setupHour(state);
+    const LinkSetup link = setupLink(hour, state.links[1], state.linkHours[1]);
+    const ReceptorSetup r = setupReceptor(hour, link, state.receptors[1]);
+    std::vector<Element> elements;
+    walkElements(r.uDn, r.uUp, link.W, link.g, [&](float e1, float e2) {
+      elements.emplace_back(e1, e2);
+      const ElementResult result = elementContribution(hour.plume, link.plume, r.plume, e1, e2);
+      if (outcomes) outcomes->push_back(result.outcome);
+      return result;
+    });
+    return elements;
+  }
+};
+
+// The elements a walk visits for the given ends, every element giving an amount.
+std::vector<Element> walkOf(float uDn, float uUp, float W, float g) {
+  std::vector<Element> elements;
+  walkElements(uDn, uUp, W, g, [&](float e1, float e2) {
+    elements.emplace_back(e1, e2);
+    return ElementResult{ElementOutcome::amount, 1};
+  });
+  return elements;
+}
+
+}  // namespace
+
+TEST(WindLinkAngle, FoldsIntoZeroToNinetyAndPicksTheGrowthBand) {
+  struct Case { float WD, BRG, theta, g; };
+  for (const Case c : {Case{0, 0, 0, 1.1f}, Case{19.5f, 0, 19.5f, 1.1f}, Case{20, 0, 20, 1.5f},
+                       Case{50, 0, 50, 2.0f}, Case{69.5f, 0, 69.5f, 2.0f}, Case{70, 0, 70, 4.0f},
+                       Case{10, 350, 20, 1.5f}, Case{100, 0, 80, 4.0f}, Case{200, 0, 20, 1.5f},
+                       Case{0, 270, 90, 4.0f}}) {
+    const float theta = windLinkAngle(c.WD, c.BRG);
+    EXPECT_FLOAT_EQ(theta, c.theta) << c.WD << " " << c.BRG;
+    EXPECT_EQ(growthRatio(theta), c.g) << c.WD << " " << c.BRG;
+  }
+}
+
+TEST(LinkSetup, HoldsAlphaOffZeroAndNinetyDegrees) {
+  LineSourceRun run;
+  setupDispersion(run.state);
+  for (const auto& [WD, alpha] : {std::pair{0.0f, 0.00017f}, std::pair{90.0f, 1.5706f}}) {
+    run.state.met.windDirection = WD;
+    const HourSetup hour = setupHour(run.state);
+    EXPECT_EQ(setupLink(hour, run.state.links[1], run.state.linkHours[1]).plume.alpha, alpha);
+  }
+}
+
+TEST(ElementWalk, TakesTheUpwindPhaseThenTheDownwindPhaseInOrder) {
+  LineSourceRun run;
+  const ReceptorSetup r = run.receptorSetup();
+  EXPECT_DOUBLE_EQ(r.plume.p, 20);
+  EXPECT_EQ(r.uDn, -70);
+  EXPECT_EQ(r.uUp, 30);
+  const std::vector<Element> expected = {{0, 10}, {10, 30}, {0, -10}, {-10, -50}, {-50, -70}};
+  EXPECT_EQ(run.walk(), expected);
+}
+
+TEST(ElementWalk, AnUpwindReceptorGetsNothingAfterTheUpwindPhase) {
+  LineSourceRun run;
+  run.state.receptors[1].X = -20;
+  EXPECT_DOUBLE_EQ(run.receptorSetup().plume.p, -20);
+  std::vector<ElementOutcome> outcomes;
+  const std::vector<Element> expected = {{0, 10}, {10, 30}};
+  EXPECT_EQ(run.walk(&outcomes), expected);
+  EXPECT_EQ(outcomes, (std::vector{ElementOutcome::behind, ElementOutcome::behind}));
+  EXPECT_EQ(run.compute(), 0.0f);
+}
+
+TEST(ElementWalk, SkipsElementsUntilTheyReachTheLink) {
+  struct Case { float uDn, uUp; std::vector<Element> elements; };
+  const Case cases[] = {
+      // The whole link upwind of the foot point: one phase only.
+      {20, 120, {{20, 30}, {30, 70}, {70, 120}}},
+      // The whole link downwind of the foot point.
+      {-100, -20, {{-20, -30}, {-30, -70}, {-70, -100}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(walkOf(c.uDn, c.uUp, 10, 2), c.elements) << c.uDn;
+}
+
+TEST(ReceptorSetup, AdjustsTheReceptorHeightOnAFillSlope) {
+  LineSourceRun run;
+  Link& link = run.state.links[1];
+  link.TYPE = "FL";
+  link.H = 3;
+  link.W = 12;
+  run.state.receptors[1].X = 8;
+  EXPECT_NEAR(run.receptorSetup().plume.z, -0.2f, 1e-6);
+  link.TYPE = "AG";
+  EXPECT_EQ(run.receptorSetup().plume.z, 1.8f);
+  link.TYPE = "ag";  // codes are case-sensitive
+  EXPECT_NEAR(run.receptorSetup().plume.z, -0.2f, 1e-6);
+}
+
+TEST(ReceptorSetup, AReceptorOnTheLineHasNoSide) {
+  LineSourceRun run;
+  run.state.receptors[1].X = 0;
+  const ReceptorSetup r = run.receptorSetup();
+  EXPECT_EQ(r.plume.p, 0.0);
+  EXPECT_TRUE(std::isfinite(run.compute()));
+}
+
+TEST(HourConcentrations, ReproduceTheWholeLinkResults) {
+  struct Case {
+    const char* what;
+    const char* type;
+    float H, receptorX, U, Z0, VS, VD, L;
+    int k;
+    float expected, tolerance;
+  };
+  const Case cases[] = {
+      {"ground level", "AG", 0, 20, 1.0f, 175, 0, 0, 1000, 4, 192, 0.5f},
+      {"deposition", "AG", 0, 20, 1.0f, 175, 0, 1, 1000, 4, 181, 0.5f},
+      {"deposition and settling", "AG", 0, 20, 1.0f, 175, 2, 1, 1000, 4, 189, 0.5f},
+      {"class B", "AG", 0, 20, 2.0f, 10, 0, 0, 200, 2, 89.3f, 0.05f},
+      {"class F", "AG", 0, 20, 1.5f, 10, 0, 0, 200, 6, 174, 0.5f},
+      {"depressed section", "DP", -5, 12, 1.0f, 175, 0, 0, 1000, 4, 354, 0.5f},
+  };
+  for (const Case& c : cases) {
+    LineSourceRun run;
+    run.state.links[1].TYPE = c.type;
+    run.state.links[1].H = c.H;
+    run.state.receptors[1].X = c.receptorX;
+    run.state.met.windSpeed = c.U;
+    run.state.met.stabilityClass = c.k;
+    run.state.met.mixHeight = c.L;
+    run.state.Z0 = c.Z0;
+    run.state.VS = c.VS;
+    run.state.VD = c.VD;
+    EXPECT_NEAR(run.compute(), c.expected, c.tolerance) << c.what;
+  }
+}
+
+TEST(HourConcentrations, ApplyTheOutputFactorToEveryCell) {
+  LineSourceRun pm;
+  const float micrograms = pm.compute();
+  LineSourceRun co;
+  co.state.outputFactor = 0.0245f / 28;
+  EXPECT_EQ(co.compute(), micrograms * (0.0245f / 28));
+}
+
+TEST(HourConcentrations, GiveZerosWhereNothingIsComputed) {
+  struct Case { const char* what; void (*change)(RunState&); };
+  const Case cases[] = {
+      {"calm hour", [](RunState& s) { s.met.calm = true; s.outputFactor = 5; }},
+      {"inactive link", [](RunState& s) { s.linkHours[1].linkActive = 0; }},
+      {"empty queue", [](RunState& s) { s.links[1].LENGTH = 0; s.links[1].X2 = 0; s.links[1].Y2 = 0; }},
+      {"no width", [](RunState& s) { s.links[1].W = 0; }},
+  };
+  for (const Case& c : cases) {
+    LineSourceRun run;
+    run.state.concentrationAt(1, 1) = 7;
+    c.change(run.state);
+    EXPECT_EQ(run.compute(), 0.0f) << c.what;
+  }
+}
+
+TEST(HourConcentrations, StopOnAClassWithoutCoefficients) {
+  LineSourceRun run;
+  run.state.met.stabilityClass = 0;
+  EXPECT_THROW(run.compute(), RunStop);
+  const std::string message =
+      " The met record of Julian day 12, hour 7 has stability class 0, which has no dispersion "
+      "coefficients; the run stops.";
+  EXPECT_EQ(run.messages.str(), message + "\r\n");
+  EXPECT_EQ(run.console.str(), message + "\n");
+}
