@@ -1,0 +1,200 @@
+#include "input/main_input_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/run_stop.h"
+#include "test_run.h"
+
+namespace {
+
+// A main input file whose records can be varied one at a time; the link
+// section is the smallest tier 1 section (one free-flow link).
+struct Deck {
+  std::string site = "'Harbour Rd study' 60. 108. 0. 0. 2 1.0 0";
+  std::string period = "1 15 04 1 18 04";
+  std::string stations = "12345 4 67890 4";
+  std::string options = "0 1 'U'";
+  std::string receptors = "'NE corner' 16.0 16.0 1.8\r\n'SW corner' -16.0 -16.0 1.8";
+  std::string pollutant = "1 C";
+  std::string links =
+      "1 1 1 1 1 1 1\r\n'Run' 1\r\n1 1\r\n'Road' 'AG' 0 0 100 0 0 10\r\n1 0.0\r\n1 1000.0 10.0";
+
+  std::string text() const {
+    return site + "\r\n" + period + "\r\n" + stations + "\r\n" + options + "\r\n" + receptors + "\r\n" + pollutant +
+           "\r\n" + links + "\r\n";
+  }
+};
+
+// Tier 2: one pattern of 24 hours for every weekday.
+std::string tier2Links() {
+  std::string links = "1 1 1 1 1 1 1\r\n'Run' 1\r\n1 1\r\n'Road' 'AG' 0 0 100 0 0 10";
+  for (int hour = 1; hour <= 24; ++hour) links += "\r\n" + std::to_string(hour) + " 0.0\r\n1 1000.0 10.0";
+  return links;
+}
+
+void load(TestRun& run, const Deck& deck) {
+  run.setMainInput(deck.text());
+  run.setMet("12345 4 67890 4\r\n");
+}
+
+TEST(MainInput, EmptyFileEndsTheInputAtOnce) {
+  TestRun run;
+  run.setMainInput("");
+  EXPECT_FALSE(readMainInput(run.state));
+  EXPECT_EQ(run.messages.str(), " \r\n READING INPUT FROM THE MAIN CONTROL FILE\r\n");
+}
+
+TEST(MainInput, FillsTheRunStateFromRecordsOneToSix) {
+  TestRun run;
+  Deck deck;
+  deck.site = "'Harbour Rd study'\r\n60. 108. 2. 1. 2 0.3048 1";  // record 1 over two lines
+  load(run, deck);
+  ASSERT_TRUE(readMainInput(run.state));
+  const RunState& s = run.state;
+
+  EXPECT_EQ(s.jobTitle, "Harbour Rd study" + std::string(44, ' '));
+  EXPECT_EQ(s.ATIM, 60.0f);
+  EXPECT_EQ(s.Z0, 108.0f);
+  EXPECT_EQ(s.dispersion.VS, 0.02f);  // dispersion set up from record 1
+  EXPECT_EQ(s.VS, 2.0f);              // kept as read for the echo
+  EXPECT_EQ(s.feetFlag, 1);
+  EXPECT_EQ(s.startJulian, 15);
+  EXPECT_EQ(s.endJulian, 18);
+  EXPECT_EQ(s.startYear, 4);
+  EXPECT_EQ(s.startYear4, 2004);
+  EXPECT_EQ(s.upperAirStationId, 67890);
+  EXPECT_EQ(s.backgroundFlag, 1);
+  EXPECT_EQ(s.ruralUrbanSwitch, 'U');
+  EXPECT_TRUE(s.useUrbanMixing);
+  ASSERT_EQ(s.receptorCount, 2);
+  EXPECT_EQ(s.receptors[2].name, "SW corner" + std::string(31, ' '));
+  EXPECT_EQ(s.receptors[2].X, -16.0f * 0.3048f);
+  EXPECT_EQ(s.receptors[2].Z, 1.8f * 0.3048f);
+  EXPECT_EQ(s.linkCount, 1);
+
+  const std::string expectedStart =
+      " \n READING INPUT FROM THE MAIN CONTROL FILE\n"
+      "\n"
+      "         Run start date:  1/15/ 4    Julian:  15\n"
+      "               end date:  1/18/ 4    Julian:  18\n"
+      "\n"
+      " \n READING DATA FROM THE MET FILE\n"
+      " \n READING RECEPTOR LOCATIONS FROM THE CONTROL FILE\n"
+      " \n READING LINK (ETS) DATA FROM THE MAIN INPUT FILE\n";
+  EXPECT_EQ(run.console.str().substr(0, expectedStart.size()), expectedStart);
+}
+
+TEST(MainInput, TwoDigitYearsAreWidenedThenPrintedAsTwoDigits) {
+  struct Case {
+    const char* period;
+    int year4, year2, endJulian;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"1 1 49 12 31 49", 2049, 49, 365, "         Run start date:  1/ 1/49    Julian:   1"},
+      {"1 1 50 12 31 50", 1950, 50, 365, "         Run start date:  1/ 1/50    Julian:   1"},
+      {"1 1 2004 12 31 2004", 2004, 4, 366, "         Run start date:  1/ 1/ 4    Julian:   1"},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    Deck deck;
+    deck.period = c.period;
+    load(run, deck);
+    ASSERT_TRUE(readMainInput(run.state));
+    EXPECT_EQ(run.state.startYear4, c.year4) << c.period;
+    EXPECT_EQ(run.state.startYear, c.year2) << c.period;
+    EXPECT_EQ(run.state.endYear, c.year2) << c.period;
+    EXPECT_EQ(run.state.endJulian, c.endJulian) << c.period;
+    EXPECT_NE(run.messages.str().find(std::string(c.line) + "\r\n"), std::string::npos) << c.period;
+  }
+}
+
+TEST(MainInput, PollutantLine) {
+  struct Case {
+    std::string line;
+    int tier;
+    char mode;
+    int kind;
+    float molecularWeight, outputFactor;
+  };
+  const Case cases[] = {
+      {"1 C", 1, 'C', 0, 28.0f, 0.0245f / 28.0f},
+      {"1 C 30", 1, 'C', 0, 30.0f, 0.0245f / 30.0f},
+      {"2 'P'", 2, 'P', 1, 28.0f, 1.0f},
+      {"1 p 44", 1, 'p', 1, 44.0f, 1.0f},
+      {"1 c", 1, 'c', 0, 28.0f, 0.0245f / 28.0f},
+      {"1 CO", 1, 'C', 0, 28.0f, 0.0245f / 28.0f},
+      {"1 X", 1, 'X', 2, 28.0f, 1.0f},
+      // A weight beyond column 80 is lost; the appended 28 is read instead.
+      {"1 C" + std::string(78, ' ') + "30", 1, 'C', 0, 28.0f, 0.0245f / 28.0f},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    Deck deck;
+    deck.pollutant = c.line;
+    if (c.tier == 2) deck.links = tier2Links();
+    load(run, deck);
+    ASSERT_TRUE(readMainInput(run.state)) << c.line;
+    EXPECT_EQ(run.state.tier, c.tier) << c.line;
+    EXPECT_EQ(run.state.modeChar, c.mode) << c.line;
+    EXPECT_EQ(run.state.pollutantKind, c.kind) << c.line;
+    EXPECT_EQ(run.state.molecularWeight, c.molecularWeight) << c.line;
+    EXPECT_EQ(run.state.outputFactor, c.outputFactor) << c.line;
+  }
+}
+
+std::string receptorLines(int count) {
+  std::string lines;
+  for (int i = 1; i <= count; ++i) lines += (i > 1 ? "\r\n" : "") + std::string("'R' 1 2 3");
+  return lines;
+}
+
+TEST(MainInput, ReceptorLimit) {
+  TestRun accepted;
+  Deck sixty;
+  sixty.site = "'Job' 60. 108. 0. 0. 60 1.0 0";
+  sixty.receptors = receptorLines(60);
+  load(accepted, sixty);
+  EXPECT_TRUE(readMainInput(accepted.state));
+  EXPECT_EQ(accepted.state.receptors[60].Z, 3.0f);
+
+  TestRun run;
+  Deck deck;
+  deck.site = "'Job' 60. 108. 0. 0. 61 1.0 0";
+  deck.receptors = receptorLines(61);
+  load(run, deck);
+  EXPECT_THROW(readMainInput(run.state), RunStop);
+  EXPECT_EQ(run.messages.str(),
+            " \r\n READING INPUT FROM THE MAIN CONTROL FILE\r\n"
+            " NUMBER OF RECEPTORS INPUT =  61 > MAXIMUM ALLOWED BY PROGRAM =  60.  PROGRAM IS TERMINATED!\r\n");
+  EXPECT_EQ(run.console.str(), " \n READING INPUT FROM THE MAIN CONTROL FILE\n");
+}
+
+TEST(MainInput, RoughnessAndAveragingTimeMustBePositive) {
+  struct Case {
+    const char* site;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"'Job' 60. 0. 0. 0. 2 1.0 0",
+       "Surface roughness Z0 must be greater than 0; the main input gives 0.0 (record 1)."},
+      {"'Job' 60. -1.5 0. 0. 2 1.0 0",
+       "Surface roughness Z0 must be greater than 0; the main input gives -1.5 (record 1)."},
+      {"'Job' -3 108. 0. 0. 2 1.0 0",
+       "Averaging time ATIM must be greater than 0; the main input gives -3.0 (record 1)."},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    Deck deck;
+    deck.site = c.site;
+    load(run, deck);
+    EXPECT_THROW(readMainInput(run.state), RunStop) << c.site;
+    EXPECT_EQ(run.messages.str(),
+              " \r\n READING INPUT FROM THE MAIN CONTROL FILE\r\n " + std::string(c.message) + "\r\n");
+    EXPECT_EQ(run.console.str(), " \n READING INPUT FROM THE MAIN CONTROL FILE\n " + std::string(c.message) + "\n");
+  }
+}
+
+}  // namespace
