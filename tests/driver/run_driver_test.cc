@@ -61,7 +61,7 @@ TEST(RunDriver, MissingMainInputStopsWithItsMessageInBothPlaces) {
 TEST(RunDriver, OutputThatCannotBeCreatedStopsTheRun) {
   DeckRunner deck;
   deck.write("tarnk.ctl",
-             "msg.out\nmain.inp\nmet.dat\nwork1.tmp\nwork2.tmp\nno/such/dir/report.out\nlinks.out\nseries.csv\n");
+             "msg.out\nmain.inp\nmet.dat\nwork1.tmp\nwork2.tmp\n'no/such/dir/report.out'\nlinks.out\nseries.csv\n");
   deck.write("main.inp", "");
   deck.write("met.dat", "");
   EXPECT_EQ(deck.run(), 1);
@@ -70,7 +70,7 @@ TEST(RunDriver, OutputThatCannotBeCreatedStopsTheRun) {
 
 TEST(RunDriver, FailedWriteIsNeverReportedAsSuccess) {
   DeckRunner deck;
-  deck.write("tarnk.ctl", "msg.out\nmain.inp\nmet.dat\nwork1.tmp\nwork2.tmp\n/dev/full\nlinks.out\nseries.csv\n");
+  deck.write("tarnk.ctl", "msg.out\nmain.inp\nmet.dat\nwork1.tmp\nwork2.tmp\n'/dev/full'\nlinks.out\nseries.csv\n");
   deck.write("main.inp", "");
   deck.write("met.dat", "");
   EXPECT_EQ(deck.run(), 1);
