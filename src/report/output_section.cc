@@ -125,7 +125,9 @@ void writeTableRow(RunState& state, int code, int r) {
                 values);
 }
 
-void writeRankedTable(RunState& state, int code) {
+}  // namespace
+
+void writeHighestTable(RunState& state, int code) {
   int& lines = state.report.linesOnPage;
   if (lines > 55) {
     writePageHeader(state);
@@ -150,8 +152,6 @@ void writeRankedTable(RunState& state, int code) {
   clearColumnMarks(state);
 }
 
-}  // namespace
-
 void writeOutputSection(RunState& state) {
   writeProgressPair(state.files, "Preparing output tables and storing them to file.");
   startOutputSectionClock(state);
@@ -161,10 +161,10 @@ void writeOutputSection(RunState& state) {
   if (state.pollutantKind == 0) {
     writeLayout(state.files.report, "(/,7X,'PRIMARY AVERAGES.')");
     writeEightHourTable(state);
-    writeRankedTable(state, 2);
+    writeHighestTable(state, 2);
   } else {
     writeLayout(state.files.report, "(/,7X,'PRIMARY AND SECONDARY AVERAGES.')");
-    writeRankedTable(state, 3);
-    writeRankedTable(state, 4);
+    writeHighestTable(state, 3);
+    writeHighestTable(state, 4);
   }
 }
