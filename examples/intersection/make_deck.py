@@ -58,7 +58,7 @@ def main_input():
             for n, *_ in queue_links:
                 approach = int((1100 if n <= 6 else 700) * f)
                 red = 40 if n <= 6 else 50
-                out.append(f"{n} 90 {red} 2.0 {approach} 12.4 1600 1 3")
+                out.append(f"{n} 90 {red} 2.0 {approach} 45.0 1600 1 3")
     return "\n".join(out) + "\n"
 
 
