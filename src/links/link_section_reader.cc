@@ -147,10 +147,12 @@ void writeTierOneFiles(RunState& state, int startYear2) {
 // Tier 2, first step: every pattern's 24 hours to the first file.
 void copyPatternsToFirstFile(RunState& state) {
   FileSet& files = state.files;
+  // One header variable for every hour, so that a null value keeps the
+  // value of the previous hour header (its background, for instance).
+  int hour = 0;
+  float BKG = 0;
   for (int p = 1; p <= state.patternCount; ++p)
     for (int h = 1; h <= 24; ++h) {
-      int hour = 0;
-      float BKG = 0;
       if (!files.mainInput.tryRead({FreeItem::integer(hour), FreeItem::real(BKG)})) stopMissingPattern(state, p);
       writeFirstFileHeader(files.intermediate1Out, hour, BKG);
       for (int i = 1; i <= state.linkCount; ++i) {

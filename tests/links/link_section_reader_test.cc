@@ -97,6 +97,17 @@ TEST(LinkSection, TierTwoGivesEachWeekdayItsPattern) {
   EXPECT_EQ(run.intermediate2.str(), second);
 }
 
+TEST(LinkSection, NullValuesOfAnHourHeaderKeepThePreviousHeadersValues) {
+  std::string deck = "1 1 1 1 1 1 1\n'NULLS' 1\n1 1\n'A' AG 0 0 100 0 0 10\n1 1.5\n1 100 5\n";
+  for (int h = 2; h <= 24; ++h) deck += std::to_string(h) + ",,\n1 100 5\n";  // background left out
+  TestRun run;
+  readSection(run, 2, deck);
+  const std::string firstTwoHours = "       1     1.50\r\n    1   100.00     5.00\r\n       2     1.50\r\n";
+  EXPECT_EQ(run.intermediate1.str().substr(0, firstTwoHours.size()), firstTwoHours);
+  EXPECT_NE(run.intermediate2.str().find("  5  1  2  1.50\r\n"), std::string::npos);
+  EXPECT_NE(run.intermediate2.str().find("  5  7 24  1.50\r\n"), std::string::npos);
+}
+
 const std::string kQueueHead =
     "1 1 1 1 1 1 1\n'Q' 1\n1 2\n'APPROACH' AG 0 0 0 200 0 10 2\n";
 
