@@ -20,8 +20,9 @@ std::array<std::string, 8> readControlFile(std::istream& in, OutputFile& console
   FreeFormatReader reader(in, "tarnk.ctl");
   reader.setConsole(&console);
   std::array<std::string, 8> names;
-  std::string name;
   for (std::string& entry : names) {
+    // Each name is its own variable: a null value leaves it blank.
+    std::string name(kFileNameLength, ' ');
     reader.read({FreeItem::text(name, kFileNameLength)});
     entry = withoutTrailingBlanks(name);
     writeFreeLine(console, {"READ IN: ", entry});

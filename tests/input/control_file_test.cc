@@ -52,6 +52,14 @@ TEST(ControlFile, ReadsEightNamesAndEchoesThemOnTheConsole) {
   EXPECT_EQ(read.console, console);
 }
 
+TEST(ControlFile, ANullValueLeavesThatNameBlank) {
+  const ControlRead read = readControl("a\n,\nc\nd\ne\nf\ng\nh\n");
+  EXPECT_EQ(read.stop, "");
+  EXPECT_EQ(read.names[0], "a");
+  EXPECT_EQ(read.names[1], "");
+  EXPECT_EQ(read.names[2], "c");
+}
+
 TEST(ControlFile, FewerThanEightNamesIsAnInputErrorOnTheConsole) {
   const ControlRead read = readControl("a\nb\nc\n\nd\ne\nf\ng\n\n");
   const std::string message =
