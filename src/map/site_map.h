@@ -1,0 +1,43 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// What the site picture shows, in metres and in the report's unit.
+struct MapLink {
+  int number = 0;
+  bool queue = false;  // a queue link, drawn with its full input length
+  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, W = 0;
+};
+
+struct MapReceptor {
+  std::string name;  // without trailing blanks
+  float X = 0, Y = 0;
+  double highest = 0;  // highest hourly total of the run
+  bool overflow = false;  // a total too wide for the time-series field
+};
+
+// One hour line of the time series: date, hour and one total per receptor.
+struct SeriesHour {
+  int year = 0, month = 0, day = 0, hour = 0, julianDay = 0;
+  std::vector<double> totals;  // NaN where the field held asterisks
+};
+
+struct SiteMap {
+  std::string jobTitle, runTitle;  // without trailing blanks
+  std::string unit;                // "ppm" or "ug/m3"
+  bool backgroundIncluded = false;
+  int startYear = 0, startMonth = 0, startDay = 0;
+  int endMonth = 0, endDay = 0;
+  std::vector<MapLink> links;
+  std::vector<MapReceptor> receptors;
+  std::vector<SeriesHour> hours;
+  int highestReceptor = -1;  // index into receptors, -1 when there is none
+};
+
+// A fault that keeps the picture from being drawn: the message says which
+// file and what is wrong.
+struct MapError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};

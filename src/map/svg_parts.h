@@ -1,0 +1,29 @@
+#pragma once
+
+#include <ostream>
+
+#include "map/colour_scale.h"
+#include "map/map_view.h"
+#include "map/site_map.h"
+
+// The pieces of the site picture, each written as SVG elements.
+
+// Links to scale, receptors coloured by their highest total with their
+// names and values, link numbers, north arrow and scale bar.
+void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, const ColourScale& scale);
+
+// The colour bar of the receptor values, with its round ticks.
+void drawLegend(std::ostream& svg, Point at, double width, const ColourScale& scale, const SiteMap& site);
+
+// How free-flow and queue links are drawn.
+void drawLinkKey(std::ostream& svg, Point at);
+
+// Every link at its full input length, with the map panel's part outlined.
+void drawOverview(std::ostream& svg, const SiteMap& site, const PixelBox& box, const MapView& mainView,
+                  const ColourScale& scale);
+
+// The hourly total at the receptor with the highest value.
+void drawSeriesChart(std::ostream& svg, const SiteMap& site, const PixelBox& box);
+
+// The value of a receptor as shown: two decimals, as in the time series.
+std::string receptorValueText(const MapReceptor& receptor);
