@@ -15,6 +15,8 @@ demo: build
 	cd $(BUILD)/demo && ../tarnwick
 	@echo
 	@echo "Demo outputs are in $(BUILD)/demo/ (see tarnk.ctl there for the eight file names)."
+	@cd $(BUILD)/demo && ../tarnwick-map
+	@echo "Open $(BUILD)/demo/tarnwick-map.svg in a web browser to see the site and its results."
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

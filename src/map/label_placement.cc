@@ -75,6 +75,16 @@ std::vector<PixelBox> labelCandidates(Point at, double width, double height, dou
                                                                       : at.y - height / 2;
     return PixelBox{left, top, left + width, top + height};
   };
-  return {beside(h, v), beside(h, 0), beside(h, -v), beside(0, v),
-          beside(-h, v), beside(-h, 0), beside(0, -v), beside(-h, -v)};
+  std::vector<PixelBox> boxes{beside(h, v), beside(h, 0), beside(h, -v), beside(0, v),
+                              beside(-h, v), beside(-h, 0), beside(0, -v), beside(-h, -v)};
+  // Farther out, for crowded rows of points: stacked above and below, to be
+  // joined to the point by a leader line.
+  for (int step = 1; step <= 8; ++step)
+    for (double sy : {v, -v})
+      for (double sx : {0.0, h, -h}) {
+        PixelBox b = beside(sx, sy);
+        const double shift = sy * step * (height + 3);
+        boxes.push_back({b.left, b.top + shift, b.right, b.bottom + shift});
+      }
+  return boxes;
 }

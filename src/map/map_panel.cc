@@ -46,6 +46,11 @@ void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const Pixel
                   const ColourScale& scale) {
   const std::string value = receptorValueText(r);
   svg << "<g class=\"receptor\"><title>" << xmlEscape(r.name) << ": " << value << "</title>\n";
+  // A label set apart from its point is joined to it.
+  const Point near{std::clamp(at.x, label.left, label.right), std::clamp(at.y, label.top, label.bottom)};
+  if (std::hypot(near.x - at.x, near.y - at.y) > kDotRadius + 8)
+    svg << "<line x1=\"" << fixed(at.x, 1) << "\" y1=\"" << fixed(at.y, 1) << "\" x2=\"" << fixed(near.x, 1)
+        << "\" y2=\"" << fixed(near.y, 1) << "\" stroke=\"#6b7280\" stroke-width=\"0.8\"/>\n";
   svg << "<circle cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\"" << kDotRadius
       << "\" fill=\"" << colourAt(scale, r.highest) << "\" stroke=\"#1f2937\" stroke-width=\"1.3\"/>\n";
   svg << "<rect x=\"" << fixed(label.left, 1) << "\" y=\"" << fixed(label.top, 1) << "\" width=\""

@@ -47,7 +47,9 @@ struct QuietRun {
 
 std::array<std::string, 8> readFileNames(const std::filesystem::path& directory) {
   std::ifstream control(directory / "tarnk.ctl", std::ios::binary);
-  if (!control.is_open()) throw MapError("no tarnk.ctl in " + directory.string() + " (run it where the run was made)");
+  if (!control.is_open())
+    throw MapError("no tarnk.ctl in " + std::filesystem::absolute(directory).lexically_normal().string() +
+                   " (run tarnwick-map in the working directory of a finished run)");
   std::ostringstream ignored;
   OutputFile console{&ignored, "console", "\n"};
   try {
