@@ -122,6 +122,9 @@ void flushWrittenFiles(FileSet& files) {
 }
 
 void writeClosingLines(FileSet& files) {
+  // A write that failed earlier (held in a buffer until now) must stop the
+  // run before any file says it ended normally.
+  flushWrittenFiles(files);
   writeBlankLine(files.report);
   writeFreeLine(files.report, {"    Program terminated normally"});
   writeBlankLine(files.report);

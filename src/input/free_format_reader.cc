@@ -243,6 +243,14 @@ std::string where(const std::string& fileName, int lineNumber) {
   return "Input error in " + fileName + ", line " + std::to_string(lineNumber) + ": ";
 }
 
+// The item of the record, counted from 1, with its type: "item 3 (a real)".
+std::string itemText(const std::vector<FreeItem>& items, std::size_t index) {
+  return "item " + std::to_string(index + 1) + " (" + std::string(typeName(items, index)) + ")";
+}
+
+// No line of an input deck comes near this; a longer one is not a deck.
+constexpr std::size_t kLongestLine = 1000000;
+
 }  // namespace
 
 FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName, FileSet* files)
@@ -258,8 +266,32 @@ void FreeFormatReader::stopOnInputError(const std::string& message) const {
   stopRun(message);
 }
 
+// Reads up to the line feed. A device or a file without line ends (a
+// directory, /dev/zero) must not make a line without end: a line longer
+// than any input deck holds, or a read the system refuses, stops the run.
 bool FreeFormatReader::readLine(std::string& line) {
-  if (in_ == nullptr || !std::getline(*in_, line)) return false;
+  if (in_ == nullptr || !*in_) return false;
+  line.clear();
+  std::streambuf* buffer = in_->rdbuf();
+  int c = std::char_traits<char>::eof();
+  try {
+    for (c = buffer->sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
+      if (line.size() >= kLongestLine)
+        stopOnInputError(where(fileName_, lineNumber_ + 1) + "the line is longer than " +
+                         std::to_string(kLongestLine) + " characters");
+      line += static_cast<char>(c);
+    }
+  } catch (const std::ios_base::failure&) {
+    in_->setstate(std::ios::badbit);
+    stopOnInputError("Error reading the file " + fileName_ + ".");
+  }
+  if (c == std::char_traits<char>::eof()) {
+    in_->setstate(std::ios::eofbit);
+    if (line.empty()) {
+      in_->setstate(std::ios::failbit);
+      return false;
+    }
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lineNumber_;
   return true;
@@ -281,7 +313,7 @@ void FreeFormatReader::read(const std::vector<FreeItem>& items) {
   if (lineNumber_ == 0)
     stopOnInputError("Input error in " + fileName_ + ": the file is empty, but " + expected +
                      " was expected");
-  stopOnInputError(where(fileName_, lineNumber_) + "the file ended while " + expected +
+  stopOnInputError(where(fileName_, lineNumber_) + "the file ended while " + itemText(items, result.item) +
                    " was expected");
 }
 
@@ -295,20 +327,23 @@ void FreeFormatReader::readFromText(const std::string& text, const std::vector<F
   });
   if (result.status == FreeRecordResult::Status::Complete) return;
   if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
-  stopOnInputError(where(fileName_, lineNumber_) + "the line ended while " +
-                   std::string(typeName(items, result.item)) + " was expected");
+  stopOnInputError(where(fileName_, lineNumber_) + "the line ended while " + itemText(items, result.item) +
+                   " was expected");
 }
 
 void FreeFormatReader::stopOnUnreadable(const std::vector<FreeItem>& items,
                                         const FreeRecordResult& result) const {
-  stopOnInputError(where(fileName_, lineNumber_) + "expected " +
-                   std::string(typeName(items, result.item)) + ", found \"" +
-                   shown(result.found) + "\"");
+  stopOnInputError(where(fileName_, lineNumber_) + "expected " + std::string(typeName(items, result.item)) +
+                   " as item " + std::to_string(result.item + 1) + ", found \"" + shown(result.found) + "\"");
 }
 
+// A work file is written, flushed and read back through the same stream:
+// a write that failed there (a full disk) shows as a bad stream.
 void FreeFormatReader::rewind() {
   lineNumber_ = 0;
   if (in_ == nullptr) return;
+  if (in_->bad()) stopOnInputError("Error writing the file " + fileName_ + ".");
   in_->clear();
   in_->seekg(0);
+  if (in_->fail()) stopOnInputError("Error rewinding the file " + fileName_ + ": it cannot be read again from its start.");
 }

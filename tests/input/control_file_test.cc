@@ -63,7 +63,7 @@ TEST(ControlFile, ANullValueLeavesThatNameBlank) {
 TEST(ControlFile, FewerThanEightNamesIsAnInputErrorOnTheConsole) {
   const ControlRead read = readControl("a\nb\nc\n\nd\ne\nf\ng\n\n");
   const std::string message =
-      "Input error in tarnk.ctl, line 9: the file ended while a text was expected";
+      "Input error in tarnk.ctl, line 9: the file ended while item 1 (a text) was expected";
   EXPECT_EQ(read.stop, message);
   EXPECT_EQ(read.console,
             " READ IN: a\n READ IN: b\n READ IN: c\n READ IN: d\n READ IN: e\n READ IN: f\n"

@@ -137,15 +137,15 @@ TEST(FreeFormatReader, UnreadableValuesAndEarlyEndsNameFileLineAndItem) {
     const char* input;
     const char* message;
   } cases[] = {
-      {"A5", "Input error in site.inp, line 1: expected an integer, found \"A5\""},
-      {"1.5", "Input error in site.inp, line 1: expected an integer, found \"1.5\""},
-      {"2147483648", "Input error in site.inp, line 1: expected an integer, found \"2147483648\""},
-      {"'7'", "Input error in site.inp, line 1: expected an integer, found \"'7'\""},
-      {"0*7", "Input error in site.inp, line 1: expected an integer, found \"0*7\""},
-      {"1\n\n2*1.5E", "Input error in site.inp, line 3: expected a real, found \"1.5E\""},
-      {"1 2 1.5Q", "Input error in site.inp, line 1: expected a double precision real, found \"1.5Q\""},
-      {"1 1e99", "Input error in site.inp, line 1: expected a real, found \"1e99\""},
-      {"1 2\n3\n\n", "Input error in site.inp, line 3: the file ended while a text was expected"},
+      {"A5", "Input error in site.inp, line 1: expected an integer as item 1, found \"A5\""},
+      {"1.5", "Input error in site.inp, line 1: expected an integer as item 1, found \"1.5\""},
+      {"2147483648", "Input error in site.inp, line 1: expected an integer as item 1, found \"2147483648\""},
+      {"'7'", "Input error in site.inp, line 1: expected an integer as item 1, found \"'7'\""},
+      {"0*7", "Input error in site.inp, line 1: expected an integer as item 1, found \"0*7\""},
+      {"1\n\n2*1.5E", "Input error in site.inp, line 3: expected a real as item 2, found \"1.5E\""},
+      {"1 2 1.5Q", "Input error in site.inp, line 1: expected a double precision real as item 3, found \"1.5Q\""},
+      {"1 1e99", "Input error in site.inp, line 1: expected a real as item 2, found \"1e99\""},
+      {"1 2\n3\n\n", "Input error in site.inp, line 3: the file ended while item 4 (a text) was expected"},
       {"", "Input error in site.inp: the file is empty, but an integer was expected"},
   };
   for (const auto& c : cases) {
@@ -156,9 +156,9 @@ TEST(FreeFormatReader, UnreadableValuesAndEarlyEndsNameFileLineAndItem) {
 
 TEST(FreeFormatReader, ShowsControlCharactersAndLongValuesSafely) {
   EXPECT_EQ(stopMessage(std::string("x\0y", 3)),
-            "Input error in site.inp, line 1: expected an integer, found \"x?y\"");
+            "Input error in site.inp, line 1: expected an integer as item 1, found \"x?y\"");
   EXPECT_EQ(stopMessage(std::string(100, '9')),
-            "Input error in site.inp, line 1: expected an integer, found \"" + std::string(40, '9') + "...\"");
+            "Input error in site.inp, line 1: expected an integer as item 1, found \"" + std::string(40, '9') + "...\"");
 }
 
 TEST(FreeFormatReader, InputErrorGoesToMessageFileAndConsole) {
@@ -167,7 +167,7 @@ TEST(FreeFormatReader, InputErrorGoesToMessageFileAndConsole) {
   int a = 0;
   run.state.files.mainInput.read({FreeItem::integer(a)});
   EXPECT_THROW(run.state.files.mainInput.read({FreeItem::integer(a)}), RunStop);
-  const std::string line = " Input error in tarnk.inp, line 2: expected an integer, found \"A5\"";
+  const std::string line = " Input error in tarnk.inp, line 2: expected an integer as item 1, found \"A5\"";
   EXPECT_EQ(run.messages.str(), line + "\r\n");
   EXPECT_EQ(run.console.str(), line + "\n");
 }
@@ -191,7 +191,7 @@ TEST(FreeFormatReader, ReadsARecordConfinedToAText) {
     reader.readFromText("1 C", {FreeItem::integer(tier), FreeItem::text(mode, 1), FreeItem::real(weight)});
     FAIL() << "no stop";
   } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.reason, "Input error in tarnk.inp, line 2: the line ended while a real was expected");
+    EXPECT_EQ(stop.reason, "Input error in tarnk.inp, line 2: the line ended while item 3 (a real) was expected");
   }
   EXPECT_EQ(reader.lineNumber(), 2);
 }
