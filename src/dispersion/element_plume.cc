@@ -14,25 +14,17 @@ constexpr float kSqrt2 = 1.4142135f;
 constexpr float kSqrt2Pi = 2.5066283f;
 constexpr int kMaxImagePairs = 100;
 constexpr float kImageSeriesEnd = 5e-9f;
+// Downwind distances for which sigma-z, F0 and the vertical term are finite
+// and F0 is not zero when az and bz lie in the ranges of zeroBandsGiveZero.
+constexpr float kTameXMin = 1e-3f, kTameXMax = 1e5f;
+// Far more than the error of the single-precision arc tangent (about one
+// unit in the last place, 1.2e-7 radians at most below pi/2).
+constexpr double kAtanMargin = 1e-4;
 
-struct Spreads {
-  float sigmaZ, K, sigmaY;
-  double F0;
-};
-
-Spreads spreadsAt(const PlumeHour& hour, const PlumeLink& link, float x) {
-  Spreads s;
-  s.sigmaZ = link.az * std::pow(x, link.bz);
-  const float uSigma = hour.U * s.sigmaZ;
-  s.K = s.sigmaZ * uSigma / (x + x);
-  s.sigmaY = hour.ay * std::pow(x, hour.by);
-  s.F0 = 0.399 / static_cast<double>(uSigma);  // double step
-  return s;
-}
-
-// Crosswind factor: the trapezoid of half-width hw, plateau pl and ramp step
-// st, offset by y, cut into five bands weighted 0.25, 0.75, 1, 0.75, 0.25.
-float crosswindFactor(float hw, float pl, float st, float y, float sigmaY, float qe, double F0) {
+// Crosswind band sum: the trapezoid of half-width hw, plateau pl and ramp step
+// st, offset by y, cut into five bands weighted 0.25, 0.75, 1, 0.75, 0.25,
+// each weight times qe. The crosswind factor is F0 times this sum.
+double crosswindBands(float hw, float pl, float st, float y, float sigmaY, float qe) {
   float edge[6];
   edge[0] = hw + y;
   edge[1] = edge[0] - st;
@@ -49,8 +41,21 @@ float crosswindFactor(float hw, float pl, float st, float y, float sigmaY, float
   }
   const double q = qe;
   // Summed from left to right, outermost band first.
-  const double sum = F[0] * (0.25 * q) + F[1] * (0.75 * q) + F[2] * q + F[3] * (0.75 * q) + F[4] * (0.25 * q);
-  return static_cast<float>(F0 * sum);
+  return F[0] * (0.25 * q) + F[1] * (0.75 * q) + F[2] * q + F[3] * (0.75 * q) + F[4] * (0.25 * q);
+}
+
+struct Spreads {
+  float sigmaZ, K;
+  double F0;
+};
+
+Spreads verticalSpreadsAt(const PlumeHour& hour, const PlumeLink& link, float x) {
+  Spreads s;
+  s.sigmaZ = link.az * std::pow(x, link.bz);
+  const float uSigma = hour.U * s.sigmaZ;
+  s.K = s.sigmaZ * uSigma / (x + x);
+  s.F0 = 0.399 / static_cast<double>(uSigma);  // double step
+  return s;
 }
 
 float depressedSection(const PlumeLink& link, const PlumeReceptor& r, float G) {
@@ -77,6 +82,17 @@ bool depositionTerm(const PlumeHour& hour, const PlumeReceptor& r, const Spreads
 float settlingFactor(const PlumeHour& hour, const PlumeReceptor& r, const Spreads& s) {
   const float t = s.sigmaZ * hour.VS / s.K;
   return std::exp(-r.vsZMinusHs / (s.K + s.K) - 0.125f * (t * t));
+}
+
+// Whether alpha >= beta with beta = atan(w / m) in single precision. The
+// arc tangent is taken only when w / m lies so near tan(alpha) that its
+// rounding could decide; elsewhere the order of the exact values decides,
+// which the rounded beta cannot reverse.
+bool alphaAtLeastBeta(const PlumeLink& link, float m) {
+  const float ratio = link.w / m;
+  if (ratio < link.ratioBelowAlpha) return true;
+  if (ratio > link.ratioAboveAlpha) return false;
+  return link.alphaD >= static_cast<double>(std::atan(ratio));
 }
 
 float reflectionPair(float b, float d1, float d2) {
@@ -133,6 +149,18 @@ void completePlumeLink(PlumeLink& link) {
   link.wOverSin = link.w / link.sinAlpha;
   link.wOverTan = link.w / link.tanAlpha;
   link.wTimesTan = link.w * link.tanAlpha;
+  link.ratioBelowAlpha = std::tan(link.alphaD - kAtanMargin);
+  link.ratioAboveAlpha = std::tan(link.alphaD + kAtanMargin);
+}
+
+bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link) {
+  // With no deposition and no settling the amount is G x V. For x within
+  // kTameXMin .. kTameXMax these ranges keep sigma-z within 1e-18 .. 1e26,
+  // so F0 and V are finite and G = F0 x 0 is zero.
+  const bool noDepositionOrSettling = hour.v1 == 0 && hour.VS == 0;
+  const bool tameSpread = link.az >= 1e-6f && link.az <= 1e6f && link.bz >= 0 && link.bz <= 4;
+  const bool tameHour = hour.U >= 1 && hour.U <= 1e6f && std::fabs(hour.L) >= 1e-3f && std::fabs(hour.L) <= 1e30f;
+  return noDepositionOrSettling && tameSpread && tameHour;
 }
 
 PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, double p, float z,
@@ -157,26 +185,31 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   const float m = std::fabs(e2 - e1) * 0.5f;
   const double c = (e1 + e2) * 0.5f;
   const float hw = (m - link.wTimesTan) * link.sinAlpha + link.wOverCos;
-  const float beta = std::atan(link.w / m);
-  float chord = link.alphaD >= static_cast<double>(beta) ? link.wOverSin : m / link.cosAlpha;
+  float chord = alphaAtLeastBeta(link, m) ? link.wOverSin : m / link.cosAlpha;
   const float pl = std::fabs((m - link.wOverTan) * link.sinAlpha);
   const float st = (hw - pl) * 0.5f;
   float qe = link.q * chord / link.w;
 
   // Downwind and crosswind distances from the element's centre (double steps).
   float x = static_cast<float>((c + r.pTan) * link.cosAlphaD);
+  if (x <= -chord) return {ElementOutcome::behind, 0};
   const double xd = x;
   const double crossSquared = c * c + r.pSquared - xd * xd;
   const float y = crossSquared >= 0 ? static_cast<float>(std::sqrt(crossSquared)) : 0.0f;
 
-  if (x <= -chord) return {ElementOutcome::behind, 0};
   if (x < chord) {  // only the part of the element upwind of the receptor counts
     qe = qe * (x + chord) / (2 * chord);
     x = (x + chord) * 0.5f;
   }
 
-  const Spreads s = spreadsAt(hour, link, x);
-  float G = crosswindFactor(hw, pl, st, y, s.sigmaY, qe, s.F0);
+  const float sigmaY = hour.ay * std::pow(x, hour.by);
+  const double bands = crosswindBands(hw, pl, st, y, sigmaY, qe);
+  // Beyond five lateral spreads on one side every band is zero: the amount is
+  // then zero whatever the vertical terms, which need not be computed.
+  if (bands == 0 && link.zeroBandsGiveZero && x >= kTameXMin && x <= kTameXMax) return {ElementOutcome::amount, 0};
+
+  const Spreads s = verticalSpreadsAt(hour, link, x);
+  float G = static_cast<float>(s.F0 * bands);
   G = depressedSection(link, r, G);
   float Dp = 0;
   if (!depositionTerm(hour, r, s, Dp)) return {ElementOutcome::dropped, 0};

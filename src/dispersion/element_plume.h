@@ -27,6 +27,11 @@ struct PlumeLink {
   float delta = 1;  // depressed-section factor
   float az = 0, bz = 0;
   float wOverCos = 0, wOverSin = 0, wOverTan = 0, wTimesTan = 0;
+  // Ratios w/m below ratioBelowAlpha have atan(w/m) < alpha for certain,
+  // above ratioAboveAlpha > alpha; only those between need the arc tangent.
+  double ratioBelowAlpha = 0, ratioAboveAlpha = 0;
+  // Set by zeroBandsGiveZeroAmount for the hour.
+  bool zeroBandsGiveZero = false;
 };
 
 // Quantities of one receptor for the current link.
@@ -49,6 +54,11 @@ struct ElementResult {
 
 // Fills the link's quotients and products of alpha (after q ... bz are set).
 void completePlumeLink(PlumeLink& link);
+
+// Whether an element whose crosswind bands are all zero has the amount zero
+// for certain in this hour at this link, so that its vertical terms can be
+// left out without changing the link's sum.
+bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link);
 
 // The receptor's plume quantities from p, z and the ramp factor.
 PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, double p, float z,

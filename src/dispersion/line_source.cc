@@ -1,10 +1,13 @@
 #include "dispersion/line_source.h"
 
+#include <array>
+#include <atomic>
 #include <string>
 
 #include "driver/limits.h"
 #include "driver/messages.h"
 #include "driver/run_state.h"
+#include "driver/worker_pool.h"
 
 namespace {
 
@@ -18,31 +21,93 @@ void checkStabilityClass(RunState& state) {
                                    ", which has no dispersion coefficients; the run stops.");
 }
 
+struct WorkDone {
+  long long cells = 0, elements = 0;
+};
+
+// One link's row of linkConcentration: zeros for a link that takes no part.
+void computeLinkRow(RunState& state, const HourSetup& hour, int l, WorkDone& done) {
+  const Link& link = state.links[l];
+  const LinkHour& linkHour = state.linkHours[l];
+  // An empty queue (length 0) adds nothing; a link without width would never advance.
+  if (linkHour.linkActive != 1 || !(link.LENGTH > 0) || !(link.W > 0)) {
+    for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
+    return;
+  }
+  const LinkSetup linkSetup = setupLink(hour, link, linkHour);
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    // The output factor applied per cell gives the same bits as a final sweep.
+    state.concentrationAt(l, r) = computeCell(hour, linkSetup, state.receptors[r], done.elements) * state.outputFactor;
+  }
+  done.cells += state.receptorCount;
+}
+
+// The hour's links, handed out one at a time to whichever worker is free.
+struct HourJob {
+  RunState& state;
+  const HourSetup& hour;
+  std::atomic<int> nextLink{1};
+  std::atomic<long long> cells{0}, elements{0};
+
+  void operator()(int /*worker*/) {
+    WorkDone done;  // counted per worker, added once at the end
+    for (int l = nextLink++; l <= state.linkCount; l = nextLink++) computeLinkRow(state, hour, l, done);
+    cells += done.cells;
+    elements += done.elements;
+  }
+};
+
 }  // namespace
 
-float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
+const float* growthPowers(float g) {
+  static const auto tables = [] {
+    std::array<std::array<float, kTabledPowers>, 4> t{};
+    // Read through volatile so that the compiler cannot fold the powers with
+    // its own (differently rounded) arithmetic: the walk must see std::pow's bits.
+    static volatile const float ratios[4] = {1.1f, 1.5f, 2.0f, 4.0f};
+    for (int i = 0; i < 4; ++i)
+      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = std::pow(ratios[i], static_cast<float>(n));
+    return t;
+  }();
+  if (g == 1.1f) return tables[0].data();
+  if (g == 1.5f) return tables[1].data();
+  if (g == 2.0f) return tables[2].data();
+  if (g == 4.0f) return tables[3].data();
+  return nullptr;
+}
+
+float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor, long long& elements) {
   const ReceptorSetup r = setupReceptor(hour, link, receptor);
-  return walkElements(r.uDn, r.uUp, link.W, link.g, [&](float e1, float e2) {
+  long long taken = 0;
+  const float sum = walkElements(r.uDn, r.uUp, link.W, link.g, [&](float e1, float e2) {
+    ++taken;
     return elementContribution(hour.plume, link.plume, r.plume, e1, e2);
   });
+  elements += taken;
+  return sum;
+}
+
+float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
+  long long elements = 0;
+  return computeCell(hour, link, receptor, elements);
+}
+
+void computeHourConcentrations(RunState& state, WorkerPool& pool) {
+  if (state.met.calm) {  // zeros, and no output factor
+    for (int l = 1; l <= state.linkCount; ++l)
+      for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
+    return;
+  }
+  checkStabilityClass(state);
+  const HourSetup hour = setupHour(state);
+  HourJob job{state, hour};
+  pool.run(job);
+  state.loop.hoursComputed += 1;
+  state.loop.cellsComputed += job.cells;
+  state.loop.elementsComputed += job.elements;
 }
 
 void computeHourConcentrations(RunState& state) {
-  for (int l = 1; l <= state.linkCount; ++l)
-    for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
-  if (state.met.calm) return;  // zeros, and no output factor
-  checkStabilityClass(state);
-
-  const HourSetup hour = setupHour(state);
-  for (int l = 1; l <= state.linkCount; ++l) {
-    const Link& link = state.links[l];
-    if (state.linkHours[l].linkActive != 1) continue;
-    // An empty queue (length 0) adds nothing; a link without width would never advance.
-    if (!(link.LENGTH > 0) || !(link.W > 0)) continue;
-    const LinkSetup linkSetup = setupLink(hour, link, state.linkHours[l]);
-    for (int r = 1; r <= state.receptorCount; ++r) {
-      // The output factor applied per cell gives the same bits as a final sweep.
-      state.concentrationAt(l, r) = computeCell(hour, linkSetup, state.receptors[r]) * state.outputFactor;
-    }
-  }
+  WorkerPool callerOnly(1);
+  computeHourConcentrations(state, callerOnly);
 }

@@ -7,15 +7,28 @@
 #include "dispersion/link_plume_setup.h"
 
 struct RunState;
+class WorkerPool;
 
 // Fills linkConcentration for the hour from every active link at every receptor.
 // Stops the run when a non-calm hour's stability class has no coefficients.
 void computeHourConcentrations(RunState& state);
 
+// The same, with the links shared out among the pool's workers. Every cell is
+// computed on its own from read-only set-up values, so the table holds the
+// same bits whatever the number of workers.
+void computeHourConcentrations(RunState& state, WorkerPool& pool);
+
 // Concentration of one link at one receptor before the output factor, from
 // read-only set-up values only: cells can be computed in any order or
-// concurrently with the same bits.
+// concurrently with the same bits. Adds the elements taken to elements.
+float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor, long long& elements);
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
+
+// Powers g^n of the growth ratio g for n = 0 .. kTabledPowers - 1, computed
+// once with std::pow and so equal to it bit for bit; null when g is not one
+// of the four ratios of the element walk.
+constexpr int kTabledPowers = 128;
+const float* growthPowers(float g);
 
 // The element walk of one receptor along one link. The link is cut into
 // elements of length W, W*g, W*g^2, ... measured from the receptor's foot
@@ -24,6 +37,7 @@ float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& 
 // walk order, in single precision.
 template <class Element>
 float walkElements(float uDn, float uUp, float W, float g, Element&& element) {
+  const float* powers = growthPowers(g);
   float sum = 0;
   float dir = uUp > 0 ? 1.0f : -1.0f;
   float n = 0;
@@ -65,7 +79,8 @@ float walkElements(float uDn, float uUp, float W, float g, Element&& element) {
       n = n + 1;
       if (n == 0) break;
       e1 = e2;
-      e2 = e2 + W * dir * std::pow(g, n);
+      const float gn = powers && n < kTabledPowers ? powers[static_cast<int>(n)] : std::pow(g, n);
+      e2 = e2 + W * dir * gn;
     }
     // The upwind phase has ended; walk downwind only if the link reaches there.
     if (uDn >= 0) return sum;

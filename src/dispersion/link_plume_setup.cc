@@ -126,6 +126,7 @@ LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& lin
   p.bz = (hour.lnSigmaZ10k - lnS0) / (kLnDistanceRatio - lnW);
   p.az = std::exp(0.5f * ((lnS0 + hour.lnSigmaZ10k) - p.bz * (lnW + kLnDistanceRatio)));
   completePlumeLink(p);
+  p.zeroBandsGiveZero = zeroBandsGiveZeroAmount(hour.plume, p);
   return ls;
 }
 

@@ -25,6 +25,8 @@ struct LoopState {
   int hoursProcessed = 0;
   int hourStamp = 0;
   bool hourNeeded = true;
+  // Work of the concentration computation (hours, link-receptor cells, elements).
+  long long hoursComputed = 0, cellsComputed = 0, elementsComputed = 0;
 };
 
 // Everything a run knows, from start-up to the end. Created once, with every

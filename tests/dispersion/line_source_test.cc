@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "dispersion/dispersion_setup.h"
 #include "driver/run_stop.h"
+#include "driver/worker_pool.h"
 #include "test_run.h"
 
 namespace {
@@ -220,4 +223,84 @@ TEST(HourConcentrations, StopOnAClassWithoutCoefficients) {
       "coefficients; the run stops.";
   EXPECT_EQ(run.messages.str(), message + "\r\n");
   EXPECT_EQ(run.console.str(), message + "\n");
+}
+
+TEST(ElementWalk, TabledGrowthPowersEqualThePowerFunction) {
+  volatile float ratios[] = {1.1f, 1.5f, 2.0f, 4.0f};  // volatile: no folding by the compiler
+  for (const float g : ratios) {
+    const float* powers = growthPowers(g);
+    ASSERT_NE(powers, nullptr) << g;
+    for (int n = 0; n < kTabledPowers; ++n) EXPECT_EQ(powers[n], std::pow(g, static_cast<float>(n))) << g << "^" << n;
+  }
+  EXPECT_EQ(growthPowers(3.0f), nullptr);
+}
+
+// The element plume skips the arc tangent where w/m is far from tan(alpha),
+// and the vertical terms where every crosswind band is zero. Across winds,
+// receptors and link types both must give the bits of the full computation.
+TEST(HourConcentrations, ShortcutsGiveTheBitsOfTheFullComputation) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  int cells = 0;
+  for (const char* type : {"AG", "DP"}) {
+    for (float WD = 0; WD < 360; WD += 7.5f) {
+      LineSourceRun run;
+      run.state.links[1].TYPE = type;
+      run.state.links[1].H = type[0] == 'D' ? -4.0f : 0.0f;
+      run.state.met.windDirection = WD;
+      run.state.met.stabilityClass = 1 + static_cast<int>(WD) % 6;
+      setupDispersion(run.state);
+      const HourSetup hour = setupHour(run.state);
+      const LinkSetup fast = setupLink(hour, run.state.links[1], run.state.linkHours[1]);
+      LinkSetup full = fast;
+      full.plume.ratioBelowAlpha = -infinity;
+      full.plume.ratioAboveAlpha = infinity;
+      full.plume.zeroBandsGiveZero = false;
+      for (float X : {-300.0f, -25.0f, -6.0f, 0.0f, 3.0f, 12.0f, 40.0f, 500.0f})
+        for (float Y : {-400.0f, 0.0f, 50.0f, 100.0f, 130.0f, 900.0f}) {
+          const Receptor receptor{"R", X, Y, 1.8f};
+          const float a = computeCell(hour, fast, receptor), b = computeCell(hour, full, receptor);
+          EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << type << " WD " << WD << " at " << X << ", " << Y;
+          cells += a != 0;
+        }
+    }
+  }
+  EXPECT_GT(cells, 500);  // most cells see the link
+}
+
+TEST(HourConcentrations, AnyNumberOfWorkersGivesTheSameBits) {
+  LineSourceRun run;
+  RunState& state = run.state;
+  state.linkCount = 9;
+  state.receptorCount = 5;
+  for (int l = 1; l <= state.linkCount; ++l) {
+    Link& link = state.links[l];
+    link = state.links[1];
+    link.X1 = 30.0f * l;
+    link.X2 = link.X1 + 40;
+    link.LENGTH = std::sqrt(40.0 * 40.0 + 100.0 * 100.0);
+    link.BRG = 21.8f;
+    link.TYPE = l % 3 == 0 ? "BR" : "AG";
+    link.H = l % 3 == 0 ? 6.0f : 0.0f;
+    state.linkHours[l] = state.linkHours[1];
+    state.linkHours[l].VPH = 100.0f * l;
+  }
+  state.linkHours[4].linkActive = 0;
+  for (int r = 1; r <= state.receptorCount; ++r) state.receptors[r] = Receptor{"R", 45.0f * r - 20, 35, 1.8f};
+  setupDispersion(state);
+
+  computeHourConcentrations(state);
+  const std::vector<float> alone = state.linkConcentration;
+  std::fill(state.linkConcentration.begin(), state.linkConcentration.end(), 7.0f);
+  WorkerPool pool(3);
+  computeHourConcentrations(state, pool);
+  int seen = 0;
+  for (int l = 1; l <= state.linkCount; ++l)
+    for (int r = 1; r <= state.receptorCount; ++r) {
+      const float a = alone[&state.concentrationAt(l, r) - state.linkConcentration.data()];
+      const float b = state.concentrationAt(l, r);
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "link " << l << ", receptor " << r;
+      seen += b > 0;
+    }
+  EXPECT_EQ(state.concentrationAt(4, 2), 0.0f);  // the inactive link
+  EXPECT_GT(seen, 10);  // receptors downwind of a link
 }

@@ -1,0 +1,48 @@
+// Runs one benchmark deck in-process, exactly as the program does, and prints
+// what the run cost: wall time, threads, hours, link-receptor cells and
+// elements evaluated, nanoseconds per element and peak memory.
+//
+//     bench_run DECKDIR NAME
+//
+// The console output of the run goes to DECKDIR/console.txt, so that the
+// outputs can be checked with output_sums.py.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "driver/run_driver.h"
+#include "driver/run_state.h"
+#include "driver/worker_pool.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: bench_run DECKDIR NAME\n";
+    return 2;
+  }
+  std::ios::sync_with_stdio(false);
+  std::filesystem::current_path(argv[1]);
+  std::ofstream console("console.txt", std::ios::binary);
+  auto state = std::make_unique<RunState>();
+
+  const auto start = std::chrono::steady_clock::now();
+  const int status = runTarnwick(*state, console);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  const LoopState& loop = state->loop;
+  const double elements = static_cast<double>(loop.elementsComputed);
+  std::printf("%-4s wall %7.2f s  cpu %7.2f s  threads %d  hours %lld  cells %lld  elements %lld  "
+              "ns/element %.1f (wall) %.1f (cpu)  peak %ld kB  status %d\n",
+              argv[2], seconds, cpu, processorCount(), loop.hoursComputed, loop.cellsComputed,
+              loop.elementsComputed, elements > 0 ? 1e9 * seconds / elements : 0.0,
+              elements > 0 ? 1e9 * cpu / elements : 0.0, usage.ru_maxrss, status);
+  return status;
+}
