@@ -132,13 +132,23 @@ void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
   if (recordFlagged) writeMessageLine(s.files, {"   Please review the ", "data and adjust accordingly."});
 }
 
+// The end of the file while the run's first hour is still sought means the
+// file holds no record of it (it starts too late or is of another period).
+[[noreturn]] void stopAtEnd(RunState& s, int expectedDay, int expectedHour) {
+  const FreeFormatReader& in = s.files.metData;
+  std::string where = "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) + ": ";
+  if (s.metState.metStartFound)
+    stopWithMessage(s.files, where + "the file ended while an hourly met record was expected");
+  stopWithMessage(s.files, where + "the file ended before the record of the run's first hour (Julian day " +
+                               std::to_string(expectedDay) + ", hour " + std::to_string(expectedHour) +
+                               ") was found");
+}
+
 // Reads the next record into state.met, with its range report.
-void readRecord(RunState& s) {
+void readRecord(RunState& s, int expectedDay, int expectedHour) {
   std::string record;
   FreeFormatReader& in = s.files.metData;
-  if (!in.readLine(record))
-    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
-                                 ": the file ended while an hourly met record was expected");
+  if (!in.readLine(record)) stopAtEnd(s, expectedDay, expectedHour);
   record.resize(kRecordWidth, ' ');  // short records padded, columns after 48 ignored
 
   std::array<float, kFields + 1> v{};
@@ -211,7 +221,7 @@ void skipMetHeader(RunState& state) {
 
 void readMetHour(RunState& state, int expectedJulianDay, int expectedHour) {
   for (;;) {
-    readRecord(state);
+    readRecord(state, expectedJulianDay, expectedHour);
     deriveHourValues(state);
     const bool expected = state.met.julianDay == expectedJulianDay && state.met.hour == expectedHour;
     if (state.metState.metStartFound) {

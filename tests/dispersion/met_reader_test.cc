@@ -98,7 +98,8 @@ TEST_F(MetReader, FileStartingAfterTheRunRunsIntoItsEnd) {
   metFile({record(at(3, 1, 2))});
   EXPECT_THROW(readMetHour(s, 61, 1), RunStop);
   EXPECT_EQ(run.console.str(),
-            " Input error in tarnk.met, line 2: the file ended while an hourly met record was expected\n");
+            " Input error in tarnk.met, line 2: the file ended before the record of the run's first hour "
+            "(Julian day 61, hour 1) was found\n");
 }
 
 TEST_F(MetReader, DateOutOfSequenceStops) {
