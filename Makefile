@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test sanitize clean
+.PHONY: all build demo test bench sanitize clean
 
 all: build
 
@@ -20,6 +20,10 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The full-year CO and PM benchmark decks (slow, not part of `make test`).
+bench: build
+	bench/run_bench.sh $(BUILD)
 
 sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON

@@ -184,15 +184,16 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
                                   const PlumeReceptor& r, float e1, float e2) {
   const float m = std::fabs(e2 - e1) * 0.5f;
   const double c = (e1 + e2) * 0.5f;
+  const float chord = alphaAtLeastBeta(link, m) ? link.wOverSin : m / link.cosAlpha;
+  // Downwind distance of the receptor from the element's centre (double step).
+  float x = static_cast<float>((c + r.pTan) * link.cosAlphaD);
+  if (x <= -chord) return {ElementOutcome::behind, 0};
+
   const float hw = (m - link.wTimesTan) * link.sinAlpha + link.wOverCos;
-  float chord = alphaAtLeastBeta(link, m) ? link.wOverSin : m / link.cosAlpha;
   const float pl = std::fabs((m - link.wOverTan) * link.sinAlpha);
   const float st = (hw - pl) * 0.5f;
   float qe = link.q * chord / link.w;
-
-  // Downwind and crosswind distances from the element's centre (double steps).
-  float x = static_cast<float>((c + r.pTan) * link.cosAlphaD);
-  if (x <= -chord) return {ElementOutcome::behind, 0};
+  // Crosswind distance (double step).
   const double xd = x;
   const double crossSquared = c * c + r.pSquared - xd * xd;
   const float y = crossSquared >= 0 ? static_cast<float>(std::sqrt(crossSquared)) : 0.0f;

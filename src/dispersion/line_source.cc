@@ -7,7 +7,6 @@
 #include "driver/limits.h"
 #include "driver/messages.h"
 #include "driver/run_state.h"
-#include "driver/worker_pool.h"
 
 namespace {
 
@@ -25,8 +24,43 @@ struct WorkDone {
   long long cells = 0, elements = 0;
 };
 
+int ladderIndex(float g) {
+  if (g == 1.1f) return 0;
+  if (g == 1.5f) return 1;
+  if (g == 2.0f) return 2;
+  return 3;
+}
+
+// The link's ladder for the hour's growth ratio, built the first time it is needed.
+const ElementLadder& ladderFor(LinkCache& cache, const LinkSetup& link) {
+  if (cache.ladderW != link.W) {
+    cache.ladderW = link.W;
+    cache.laddersBuilt = {};
+  }
+  const int i = ladderIndex(link.g);
+  ElementLadder& ladder = cache.ladders[i];
+  if (!cache.laddersBuilt[i] || ladder.g != link.g) {
+    buildLadder(ladder, link.W, link.g);
+    cache.laddersBuilt[i] = true;
+  }
+  return ladder;
+}
+
+// The receptors' feet on the link, worked out again when the link has moved.
+void updateFeet(LinkCache& cache, const LinkSetup& link, const RunState& state) {
+  if (cache.X1 == link.X1 && cache.Y1 == link.Y1 && cache.X2 == link.X2 && cache.Y2 == link.Y2 &&
+      cache.LENGTH == link.LENGTH)
+    return;
+  cache.X1 = link.X1;
+  cache.Y1 = link.Y1;
+  cache.X2 = link.X2;
+  cache.Y2 = link.Y2;
+  cache.LENGTH = link.LENGTH;
+  for (int r = 1; r <= state.receptorCount; ++r) cache.feet[r] = receptorFoot(link, state.receptors[r]);
+}
+
 // One link's row of linkConcentration: zeros for a link that takes no part.
-void computeLinkRow(RunState& state, const HourSetup& hour, int l, WorkDone& done) {
+void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, int l, WorkDone& done) {
   const Link& link = state.links[l];
   const LinkHour& linkHour = state.linkHours[l];
   // An empty queue (length 0) adds nothing; a link without width would never advance.
@@ -35,23 +69,28 @@ void computeLinkRow(RunState& state, const HourSetup& hour, int l, WorkDone& don
     return;
   }
   const LinkSetup linkSetup = setupLink(hour, link, linkHour);
+  const ElementLadder& ladder = ladderFor(cache, linkSetup);
+  updateFeet(cache, linkSetup, state);
   for (int r = 1; r <= state.receptorCount; ++r) {
+    const float c = computeCell(hour, linkSetup, ladder, state.receptors[r], cache.feet[r], done.elements);
     // The output factor applied per cell gives the same bits as a final sweep.
-    state.concentrationAt(l, r) = computeCell(hour, linkSetup, state.receptors[r], done.elements) * state.outputFactor;
+    state.concentrationAt(l, r) = c * state.outputFactor;
   }
   done.cells += state.receptorCount;
 }
 
 // The hour's links, handed out one at a time to whichever worker is free.
+// A link's cache is touched only by the worker computing the link.
 struct HourJob {
   RunState& state;
   const HourSetup& hour;
+  std::vector<LinkCache>& caches;
   std::atomic<int> nextLink{1};
   std::atomic<long long> cells{0}, elements{0};
 
   void operator()(int /*worker*/) {
     WorkDone done;  // counted per worker, added once at the end
-    for (int l = nextLink++; l <= state.linkCount; l = nextLink++) computeLinkRow(state, hour, l, done);
+    for (int l = nextLink++; l <= state.linkCount; l = nextLink++) computeLinkRow(state, hour, caches[l], l, done);
     cells += done.cells;
     elements += done.elements;
   }
@@ -76,10 +115,23 @@ const float* growthPowers(float g) {
   return nullptr;
 }
 
-float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor, long long& elements) {
-  const ReceptorSetup r = setupReceptor(hour, link, receptor);
+void buildLadder(ElementLadder& ladder, float W, float g) {
+  ladder.W = W;
+  ladder.g = g;
+  const float* powers = growthPowers(g);
+  ladder.ends[0] = 0;
+  ladder.ends[1] = W;
+  for (int k = 1; k + 1 < kLadderSize; ++k) {
+    const float gk = powers ? powers[k] : std::pow(g, static_cast<float>(k));
+    ladder.ends[k + 1] = ladder.ends[k] + W * gk;
+  }
+}
+
+float computeCell(const HourSetup& hour, const LinkSetup& link, const ElementLadder& ladder,
+                  const Receptor& receptor, const AlongLink& foot, long long& elements) {
+  const ReceptorSetup r = setupReceptor(hour, link, receptor, foot);
   long long taken = 0;
-  const float sum = walkElements(r.uDn, r.uUp, link.W, link.g, [&](float e1, float e2) {
+  const float sum = walkElements(r.uDn, r.uUp, ladder, [&](float e1, float e2) {
     ++taken;
     return elementContribution(hour.plume, link.plume, r.plume, e1, e2);
   });
@@ -88,11 +140,13 @@ float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& 
 }
 
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
+  ElementLadder ladder;
+  buildLadder(ladder, link.W, link.g);
   long long elements = 0;
-  return computeCell(hour, link, receptor, elements);
+  return computeCell(hour, link, ladder, receptor, receptorFoot(link, receptor), elements);
 }
 
-void computeHourConcentrations(RunState& state, WorkerPool& pool) {
+void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace) {
   if (state.met.calm) {  // zeros, and no output factor
     for (int l = 1; l <= state.linkCount; ++l)
       for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
@@ -100,14 +154,14 @@ void computeHourConcentrations(RunState& state, WorkerPool& pool) {
   }
   checkStabilityClass(state);
   const HourSetup hour = setupHour(state);
-  HourJob job{state, hour};
-  pool.run(job);
+  HourJob job{state, hour, workspace.links};
+  workspace.pool.run(job);
   state.loop.hoursComputed += 1;
   state.loop.cellsComputed += job.cells;
   state.loop.elementsComputed += job.elements;
 }
 
 void computeHourConcentrations(RunState& state) {
-  WorkerPool callerOnly(1);
+  LineSourceWorkspace callerOnly(1);
   computeHourConcentrations(state, callerOnly);
 }

@@ -1,28 +1,16 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
+#include "driver/limits.h"
+#include "driver/worker_pool.h"
 
 struct RunState;
-class WorkerPool;
-
-// Fills linkConcentration for the hour from every active link at every receptor.
-// Stops the run when a non-calm hour's stability class has no coefficients.
-void computeHourConcentrations(RunState& state);
-
-// The same, with the links shared out among the pool's workers. Every cell is
-// computed on its own from read-only set-up values, so the table holds the
-// same bits whatever the number of workers.
-void computeHourConcentrations(RunState& state, WorkerPool& pool);
-
-// Concentration of one link at one receptor before the output factor, from
-// read-only set-up values only: cells can be computed in any order or
-// concurrently with the same bits. Adds the elements taken to elements.
-float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor, long long& elements);
-float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
 
 // Powers g^n of the growth ratio g for n = 0 .. kTabledPowers - 1, computed
 // once with std::pow and so equal to it bit for bit; null when g is not one
@@ -30,21 +18,73 @@ float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& 
 constexpr int kTabledPowers = 128;
 const float* growthPowers(float g);
 
+// Element ends of a walk phase, measured from the foot point in the phase's
+// sense: ends[0] = 0, ends[1] = W, ends[k + 1] = ends[k] + W * g^k, each step
+// rounded exactly as the walk rounds it. The downwind phase uses the same
+// ends negated, which rounding to nearest gives bit for bit.
+constexpr int kLadderSize = 64;
+struct ElementLadder {
+  float W = 0, g = 1;
+  std::array<float, kLadderSize> ends{};
+};
+void buildLadder(ElementLadder& ladder, float W, float g);
+
+// What the computation keeps from hour to hour of a run for one link: the
+// foot points of the receptors on it, valid while its end points and length
+// stay as recorded (a queue link's change with its queue), and its element
+// ladders, one per growth ratio, valid while its width stays the same.
+struct LinkCache {
+  float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  double LENGTH = -1;  // matches no link at first
+  std::array<AlongLink, kMaxReceptors + 1> feet{};
+  float ladderW = -1;
+  std::array<bool, 4> laddersBuilt{};
+  std::array<ElementLadder, 4> ladders{};
+};
+
+// Workers and link caches of the hour loop, created once per run.
+struct LineSourceWorkspace {
+  explicit LineSourceWorkspace(int threadCount) : pool(threadCount), links(kMaxLinks + 1) {}
+  WorkerPool pool;
+  std::vector<LinkCache> links;
+};
+
+// Fills linkConcentration for the hour from every active link at every receptor.
+// Stops the run when a non-calm hour's stability class has no coefficients.
+void computeHourConcentrations(RunState& state);
+
+// The same, with the links shared out among the workspace's workers. Every
+// cell is computed on its own from read-only set-up values, so the table
+// holds the same bits whatever the number of workers.
+void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace);
+
+// Concentration of one link at one receptor before the output factor, from
+// read-only set-up values only: cells can be computed in any order or
+// concurrently with the same bits. Adds the elements taken to elements.
+float computeCell(const HourSetup& hour, const LinkSetup& link, const ElementLadder& ladder,
+                  const Receptor& receptor, const AlongLink& foot, long long& elements);
+float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
+
 // The element walk of one receptor along one link. The link is cut into
 // elements of length W, W*g, W*g^2, ... measured from the receptor's foot
 // point, first upwind (+u) and then downwind (-u), each phase ending at a link
 // end. element(e1, e2) gives the element's outcome; the amounts are summed in
 // walk order, in single precision.
 template <class Element>
-float walkElements(float uDn, float uUp, float W, float g, Element&& element) {
-  const float* powers = growthPowers(g);
+float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& element) {
+  const float* ends = ladder.ends.data();
   float sum = 0;
   float dir = uUp > 0 ? 1.0f : -1.0f;
-  float n = 0;
   bool lastElement = false;  // set when an element reaches the downwind end
   for (;;) {  // a phase
-    float e1 = 0;
-    float e2 = W * dir;
+    const float step = ladder.W * dir;
+    // Elements that end short of the link's near end are skipped: pass them at once.
+    const float nearEnd = dir > 0 ? uDn : -uUp;
+    int k = 0;  // element k lies between the phase's ends k and k + 1
+    while (k + 1 < kLadderSize && ends[k + 1] <= nearEnd) ++k;
+    float e1 = k == 0 ? 0.0f : dir * ends[k];
+    float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * std::pow(ladder.g, static_cast<float>(k));
+    bool phaseEnds = false;
     for (;;) {  // an element
       bool skip = false;
       if (dir > 0) {
@@ -54,7 +94,7 @@ float walkElements(float uDn, float uUp, float W, float g, Element&& element) {
           e1 = std::max(uDn, e1);
           if (e2 >= uUp) {  // reaches the upwind end: last of this phase
             dir = -1;
-            n = -1;
+            phaseEnds = true;
           }
           e2 = std::min(e2, uUp);
         }
@@ -76,13 +116,21 @@ float walkElements(float uDn, float uUp, float W, float g, Element&& element) {
           if (lastElement) return sum;
         }
       }
-      n = n + 1;
-      if (n == 0) break;
+      if (phaseEnds) break;
+      // Only the last element of a phase is clipped, so e2 is still the unclipped end.
+      ++k;
       e1 = e2;
-      const float gn = powers && n < kTabledPowers ? powers[static_cast<int>(n)] : std::pow(g, n);
-      e2 = e2 + W * dir * gn;
+      e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e2 + step * std::pow(ladder.g, static_cast<float>(k));
     }
     // The upwind phase has ended; walk downwind only if the link reaches there.
     if (uDn >= 0) return sum;
   }
+}
+
+// The walk with a ladder built for the call.
+template <class Element>
+float walkElements(float uDn, float uUp, float W, float g, Element&& element) {
+  ElementLadder ladder;
+  buildLadder(ladder, W, g);
+  return walkElements(uDn, uUp, ladder, element);
 }

@@ -22,11 +22,6 @@ double squaredDistance(float x, float y, float px, float py) {
   return static_cast<double>(dx * dx + dy * dy);
 }
 
-struct AlongLink {
-  double s;   // minus the distance from end 1 to the foot point, toward end 2
-  double p0;  // distance from the line
-};
-
 // Along-link geometry of a point, in double precision.
 AlongLink alongLink(const LinkSetup& link, float x, float y) {
   const double a2 = squaredDistance(x, y, link.X1, link.Y1);
@@ -130,8 +125,16 @@ LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& lin
   return ls;
 }
 
+AlongLink receptorFoot(const LinkSetup& link, const Receptor& receptor) {
+  return alongLink(link, receptor.X, receptor.Y);
+}
+
 ReceptorSetup setupReceptor(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
-  const AlongLink at = alongLink(link, receptor.X, receptor.Y);
+  return setupReceptor(hour, link, receptor, receptorFoot(link, receptor));
+}
+
+ReceptorSetup setupReceptor(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor,
+                            const AlongLink& at) {
   // Probe point: the receptor moved downwind by its distance from the line (1 m on the line).
   const float d = at.p0 == 0 ? 1.0f : static_cast<float>(at.p0);
   const AlongLink probe = alongLink(link, receptor.X + d * hour.cosA, receptor.Y + d * hour.sinA);

@@ -28,6 +28,12 @@ struct LinkSetup {
   bool adjustsReceptor = true;  // every type but "AG" and "BR"
 };
 
+// Where a point lies relative to a link's line (double precision).
+struct AlongLink {
+  double s = 0;   // minus the distance from end 1 to the foot point, toward end 2
+  double p0 = 0;  // distance from the line
+};
+
 struct ReceptorSetup {
   PlumeReceptor plume;
   float uDn = 0, uUp = 0;  // the link's downwind and upwind ends on the u axis
@@ -44,4 +50,10 @@ float growthRatio(float theta);
 
 LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& linkHour);
 
+// The receptor's place relative to the link's line; it does not depend on the hour.
+AlongLink receptorFoot(const LinkSetup& link, const Receptor& receptor);
+
 ReceptorSetup setupReceptor(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
+// The same, with the receptor's foot already known.
+ReceptorSetup setupReceptor(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor,
+                            const AlongLink& foot);

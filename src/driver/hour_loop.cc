@@ -4,7 +4,6 @@
 #include "dispersion/met_reader.h"
 #include "driver/messages.h"
 #include "driver/run_state.h"
-#include "driver/worker_pool.h"
 #include "links/hourly_link_reader.h"
 #include "links/queue_model.h"
 #include "report/hourly_results.h"
@@ -25,7 +24,7 @@ void writeDayReached(RunState& state, int julianDay) {
   writeMessageLayout(state.files, "(1X,'  Processing has reached Julian day:',I3)", {julianDay});
 }
 
-void runHour(RunState& state, WorkerPool& pool, int hour) {
+void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
   LoopState& loop = state.loop;
   const bool mainPass = loop.passNumber == 1;
   loop.currentHour = hour;
@@ -41,7 +40,7 @@ void runHour(RunState& state, WorkerPool& pool, int hour) {
 
   if (!state.met.calm) computeQueues(state);
   writeLinkPages(state);
-  computeHourConcentrations(state, pool);
+  computeHourConcentrations(state, workspace);
   roundAndTotalHour(state);
   addHourContributions(state);
   // The time series holds each hour once: the contribution pass writes no lines.
@@ -66,7 +65,7 @@ void finishPass(RunState& state) {
   state.metState.metStartFound = false;
 }
 
-void runPass(RunState& state, WorkerPool& pool) {
+void runPass(RunState& state, LineSourceWorkspace& workspace) {
   LoopState& loop = state.loop;
   loop.currentDay = state.startJulian;
   beginLinkPass(state);
@@ -75,7 +74,7 @@ void runPass(RunState& state, WorkerPool& pool) {
     loop.currentDay = day;
     if (day % 30 == 0 && day != state.startJulian) writeDayReached(state, day);
     beginLinkDay(state);
-    for (int hour = 1; hour <= 24; ++hour) runHour(state, pool, hour);
+    for (int hour = 1; hour <= 24; ++hour) runHour(state, workspace, hour);
   }
   finishPass(state);
 }
@@ -86,9 +85,9 @@ void runHourLoop(RunState& state) {
   const int passes = state.linkContributionOption + 1;
   prepareLinkPages(state);
   // One worker per processor the process may use; created once for the whole loop.
-  WorkerPool pool(processorCount());
+  LineSourceWorkspace workspace(processorCount());
   for (state.loop.passNumber = 1; state.loop.passNumber <= passes; ++state.loop.passNumber) {
     if (state.loop.passNumber == 2) writeProgressPair(state.files, "CALCULATING LINK CONTRIBUTIONS.");
-    runPass(state, pool);
+    runPass(state, workspace);
   }
 }

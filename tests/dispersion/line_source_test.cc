@@ -10,7 +10,6 @@
 
 #include "dispersion/dispersion_setup.h"
 #include "driver/run_stop.h"
-#include "driver/worker_pool.h"
 #include "test_run.h"
 
 namespace {
@@ -291,8 +290,8 @@ TEST(HourConcentrations, AnyNumberOfWorkersGivesTheSameBits) {
   computeHourConcentrations(state);
   const std::vector<float> alone = state.linkConcentration;
   std::fill(state.linkConcentration.begin(), state.linkConcentration.end(), 7.0f);
-  WorkerPool pool(3);
-  computeHourConcentrations(state, pool);
+  LineSourceWorkspace threeWorkers(3);
+  computeHourConcentrations(state, threeWorkers);
   int seen = 0;
   for (int l = 1; l <= state.linkCount; ++l)
     for (int r = 1; r <= state.receptorCount; ++r) {

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Runs the two benchmark decks (CO and PM, the full leap year 2004) with the
+# Release build in BUILD and prints, per run: wall time, threads, hours,
+# link-receptor cells and elements evaluated, nanoseconds per element and peak
+# memory. Then checks the outputs against bench/expected (clock masked).
+#
+#     bench/run_bench.sh [BUILD]
+#
+# RUNS=n repeats each deck n times and prints the median wall time.
+# ONE_THREAD=1 also runs each deck on one processor (taskset), for the speed-up.
+set -eu
+cd "$(dirname "$0")/.."
+BUILD=${1:-build}
+RUNS=${RUNS:-1}
+ONE_THREAD=${ONE_THREAD:-0}
+
+${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/libtarnwick_core.a" -pthread \
+  -o "$BUILD/bench_run"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+status=0
+for deck in co pm; do
+  mode=$(echo $deck | tr a-z A-Z | cut -c1)
+  dir="$BUILD/bench/$deck"
+  python3 bench/make_bench_deck.py "$dir" "$mode"
+  for threads in all one; do
+    [ $threads = one ] && [ "$ONE_THREAD" != 1 ] && continue
+    prefix=""
+    [ $threads = one ] && prefix="taskset -c $(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')"
+    : > "$BUILD/bench/$deck.runs"
+    i=0
+    while [ $i -lt "$RUNS" ]; do
+      $prefix "$BUILD/bench_run" "$dir" "$(echo $deck | tr a-z A-Z)" | tee -a "$BUILD/bench/$deck.runs"
+      i=$((i + 1))
+    done
+    [ "$RUNS" -gt 1 ] && echo "$(echo $deck | tr a-z A-Z)  median wall $(awk '{ print $3 }' "$BUILD/bench/$deck.runs" | median) s over $RUNS runs"
+    python3 bench/output_sums.py "$dir" "bench/expected/$deck.sha256" || status=1
+  done
+done
+[ $status = 0 ] && echo "Outputs of both decks identical to bench/expected (clock masked)."
+exit $status
