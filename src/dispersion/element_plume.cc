@@ -86,13 +86,27 @@ float settlingFactor(const PlumeHour& hour, const PlumeReceptor& r, const Spread
 
 // Whether alpha >= beta with beta = atan(w / m) in single precision. The
 // arc tangent is taken only when w / m lies so near tan(alpha) that its
-// rounding could decide; elsewhere the order of the exact values decides,
-// which the rounded beta cannot reverse.
+// rounding (or that of the quotient) could decide; elsewhere the order of the
+// exact values decides, which the rounded beta cannot reverse.
 bool alphaAtLeastBeta(const PlumeLink& link, float m) {
-  const float ratio = link.w / m;
-  if (ratio < link.ratioBelowAlpha) return true;
-  if (ratio > link.ratioAboveAlpha) return false;
-  return link.alphaD >= static_cast<double>(std::atan(ratio));
+  if (m > link.mAlphaAbove) return true;
+  if (m < link.mAlphaBelow) return false;
+  return link.alphaD >= static_cast<double>(std::atan(link.w / m));
+}
+
+// True when every edge of the trapezoid lies on one side, more than five
+// lateral spreads out, so that every tail probability and band is zero. The
+// factor 5.00001 keeps the rounded quotient edge / sigmaY above 5.
+bool farOutsideTheBands(float hw, float pl, float st, float y, float sigmaY, float qe) {
+  if (!(sigmaY > 0) || !std::isfinite(qe)) return false;
+  const double reach = 5.00001 * static_cast<double>(sigmaY);
+  float edge = hw + y;
+  const bool positive = edge >= 0;
+  for (int i = 0; i < 6; ++i) {
+    if ((edge >= 0) != positive || !(std::fabs(static_cast<double>(edge)) > reach)) return false;
+    edge = i == 2 ? edge - pl - pl : edge - st;  // the same edges as crosswindBands
+  }
+  return true;
 }
 
 float reflectionPair(float b, float d1, float d2) {
@@ -149,8 +163,8 @@ void completePlumeLink(PlumeLink& link) {
   link.wOverSin = link.w / link.sinAlpha;
   link.wOverTan = link.w / link.tanAlpha;
   link.wTimesTan = link.w * link.tanAlpha;
-  link.ratioBelowAlpha = std::tan(link.alphaD - kAtanMargin);
-  link.ratioAboveAlpha = std::tan(link.alphaD + kAtanMargin);
+  link.mAlphaAbove = static_cast<double>(link.w) / std::tan(link.alphaD - kAtanMargin);
+  link.mAlphaBelow = static_cast<double>(link.w) / std::tan(link.alphaD + kAtanMargin);
 }
 
 bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link) {
@@ -204,10 +218,12 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   }
 
   const float sigmaY = hour.ay * std::pow(x, hour.by);
+  // Where every crosswind band is zero the amount is zero whatever the
+  // vertical terms, which then need not be computed.
+  const bool zeroBandsGiveZero = link.zeroBandsGiveZero && x >= kTameXMin && x <= kTameXMax;
+  if (zeroBandsGiveZero && farOutsideTheBands(hw, pl, st, y, sigmaY, qe)) return {ElementOutcome::amount, 0};
   const double bands = crosswindBands(hw, pl, st, y, sigmaY, qe);
-  // Beyond five lateral spreads on one side every band is zero: the amount is
-  // then zero whatever the vertical terms, which need not be computed.
-  if (bands == 0 && link.zeroBandsGiveZero && x >= kTameXMin && x <= kTameXMax) return {ElementOutcome::amount, 0};
+  if (bands == 0 && zeroBandsGiveZero) return {ElementOutcome::amount, 0};
 
   const Spreads s = verticalSpreadsAt(hour, link, x);
   float G = static_cast<float>(s.F0 * bands);

@@ -27,9 +27,9 @@ struct PlumeLink {
   float delta = 1;  // depressed-section factor
   float az = 0, bz = 0;
   float wOverCos = 0, wOverSin = 0, wOverTan = 0, wTimesTan = 0;
-  // Ratios w/m below ratioBelowAlpha have atan(w/m) < alpha for certain,
-  // above ratioAboveAlpha > alpha; only those between need the arc tangent.
-  double ratioBelowAlpha = 0, ratioAboveAlpha = 0;
+  // Half-lengths m above mAlphaAbove have atan(w/m) < alpha for certain,
+  // below mAlphaBelow > alpha; only those between need the arc tangent.
+  double mAlphaAbove = 0, mAlphaBelow = 0;
   // Set by zeroBandsGiveZeroAmount for the hour.
   bool zeroBandsGiveZero = false;
 };

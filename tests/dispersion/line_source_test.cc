@@ -251,8 +251,8 @@ TEST(HourConcentrations, ShortcutsGiveTheBitsOfTheFullComputation) {
       const HourSetup hour = setupHour(run.state);
       const LinkSetup fast = setupLink(hour, run.state.links[1], run.state.linkHours[1]);
       LinkSetup full = fast;
-      full.plume.ratioBelowAlpha = -infinity;
-      full.plume.ratioAboveAlpha = infinity;
+      full.plume.mAlphaAbove = infinity;
+      full.plume.mAlphaBelow = -infinity;
       full.plume.zeroBandsGiveZero = false;
       for (float X : {-300.0f, -25.0f, -6.0f, 0.0f, 3.0f, 12.0f, 40.0f, 500.0f})
         for (float Y : {-400.0f, 0.0f, 50.0f, 100.0f, 130.0f, 900.0f}) {
