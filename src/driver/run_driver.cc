@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "driver/hour_loop.h"
 #include "driver/messages.h"
@@ -135,10 +137,27 @@ void writeClosingLines(FileSet& files) {
   writeFreeLine(files.console, {"Program terminated normally"});
 }
 
-void closeAfterStop(FileSet& files) {
+// After a stop every written file is flushed. A file that could not be
+// written in full is named in the message file, and on the console unless
+// that failure is the stop itself, which the writer has announced there.
+void closeAfterStop(FileSet& files, const std::string& reason) {
+  std::vector<std::string> failed;
   for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
-                          &files.linkFile, &files.csvFile, &files.console})
-    if (out->isOpen()) out->stream->flush();
+                          &files.linkFile, &files.csvFile}) {
+    if (!out->isOpen()) continue;
+    out->stream->flush();
+    if (out->stream->fail()) {
+      failed.push_back(out->name);
+      out->stream = nullptr;
+    }
+  }
+  for (const std::string& name : failed) {
+    const std::string message = "Error writing the file " + name + ".";
+    writeFreeLine(files.messageFile, {message});
+    if (message != reason) writeFreeLine(files.console, {message});
+  }
+  if (files.messageFile.isOpen()) files.messageFile.stream->flush();
+  if (files.console.isOpen()) files.console.stream->flush();
 }
 
 }  // namespace
@@ -155,9 +174,9 @@ int runTarnwick(RunState& state, std::ostream& console) {
     console.flush();
     files.owned.clear();  // closes every file
     return 0;
-  } catch (const RunStop&) {
+  } catch (const RunStop& stop) {
     try {
-      closeAfterStop(files);
+      closeAfterStop(files, stop.reason);
     } catch (const RunStop&) {
     }
     console.flush();

@@ -338,11 +338,18 @@ void FreeFormatReader::stopOnUnreadable(const std::vector<FreeItem>& items,
 }
 
 // A work file is written, flushed and read back through the same stream:
-// a write that failed there (a full disk) shows as a bad stream.
+// a write that failed there (a full disk) shows as a bad stream. It is
+// announced on the console, as the writer does; after the stop the driver
+// names every file that could not be written in the message file.
 void FreeFormatReader::rewind() {
   lineNumber_ = 0;
   if (in_ == nullptr) return;
-  if (in_->bad()) stopOnInputError("Error writing the file " + fileName_ + ".");
+  if (in_->bad()) {
+    const std::string message = "Error writing the file " + fileName_ + ".";
+    OutputFile* console = files_ != nullptr ? &files_->console : console_;
+    if (console != nullptr && console->isOpen()) writeFreeLine(*console, {message});
+    stopRun(message);
+  }
   in_->clear();
   in_->seekg(0);
   if (in_->fail()) stopOnInputError("Error rewinding the file " + fileName_ + ": it cannot be read again from its start.");
