@@ -72,14 +72,6 @@ void readRunPeriod(RunState& s) {
                      "9X,'      end date: ',I2,'/',I2,'/',I2,4X,'Julian:',I4,/)",
                      {s.startMonth, s.startDay, s.startYear, s.startJulian, s.endMonth, s.endDay, s.endYear,
                       s.endJulian});
-  // The hour loop walks the Julian days of the start year from the start to
-  // the end: any other period would give a report of no hours at all.
-  if (endYear4 != startYear4)
-    stopWithMessage(s.files, "The run period spans the years " + std::to_string(startYear4) + " and " +
-                                 std::to_string(endYear4) + ": a run lies within one calendar year (record 2).");
-  if (s.endJulian < s.startJulian)
-    stopWithMessage(s.files, "The run period ends (Julian day " + std::to_string(s.endJulian) +
-                                 ") before it starts (Julian day " + std::to_string(s.startJulian) + ") (record 2).");
 }
 
 // Record 3, checked against the met data file's header.
