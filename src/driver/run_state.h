@@ -69,6 +69,7 @@ struct RunState {
   int linkHeaderYear = 0, linkHeaderWeekday = 0, linkHeaderHour = 0;
   float BKG = 0;
   bool linkDateChecked = false;
+  LinkWeekCache linkWeek;
 
   // Met data and dispersion
   MetHour met;

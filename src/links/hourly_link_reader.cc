@@ -3,18 +3,21 @@
 #include "driver/run_state.h"
 #include "driver/run_stop.h"
 #include "input/calendar.h"
-#include "links/intermediate_records.h"
+#include "links/link_week_cache.h"
+#include "report/layout_writer.h"
 
 namespace {
 
+// Hours of the second intermediate file are read through the week cache:
+// each is parsed once and replayed from memory afterwards.
 void readHeader(RunState& state) {
-  state.files.intermediate2.read({FreeItem::integer(state.linkHeaderYear), FreeItem::integer(state.linkHeaderWeekday),
-                                  FreeItem::integer(state.linkHeaderHour), FreeItem::real(state.BKG)});
+  startWeekHour(state.linkWeek, state.files.intermediate2);
+  takeWeekRecord(state.linkWeek, state.files.intermediate2, 0);
 }
 
 void readLinkRecords(RunState& state) {
-  for (int l = 1; l <= state.linkCount; ++l)
-    state.files.intermediate2.read(linkRecordItems(state.links[l], state.linkHours[l]));
+  for (int l = 1; l <= state.linkCount; ++l) takeWeekRecord(state.linkWeek, state.files.intermediate2, l);
+  finishWeekHour(state.linkWeek, state.files.intermediate2);
 }
 
 [[noreturn]] void stopDateSequence(RunState& state, int expectedWeekday, int hour) {
@@ -36,6 +39,7 @@ bool takesPart(const Link& link, const LinkHour& hour) {
 }  // namespace
 
 void beginLinkPass(RunState& state) {
+  startLinkWeek(state);
   const int startWeekday = weekdayOf(state.weekdayOfDayOne, state.startJulian);
   for (int skipped = 0; skipped < (startWeekday - 1) * 24; ++skipped) {
     readHeader(state);
@@ -49,6 +53,7 @@ void beginLinkDay(RunState& state) {
   state.loop.weekdayCounter += 1;
   if (state.loop.weekdayCounter == 8) {
     rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
+    state.linkWeek.position = 0;
     state.loop.weekdayCounter = 1;
   }
 }
@@ -62,9 +67,7 @@ void readLinkHour(RunState& state, int julianDay, int hour) {
       stopDateSequence(state, expectedWeekday, hour);
     state.linkDateChecked = true;
   }
-  for (int l = 1; l <= state.linkCount; ++l) {
-    LinkHour& h = state.linkHours[l];
-    state.files.intermediate2.read(linkRecordItems(state.links[l], h));
-    h.linkActive = takesPart(state.links[l], h) ? 1 : 0;
-  }
+  readLinkRecords(state);
+  for (int l = 1; l <= state.linkCount; ++l)
+    state.linkHours[l].linkActive = takesPart(state.links[l], state.linkHours[l]) ? 1 : 0;
 }

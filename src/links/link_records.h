@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "input/free_format_reader.h"
 
 // One road link: constant data read from the link section, geometry derived
 // once, and the queue results of the last queue computation.
@@ -38,4 +43,31 @@ struct LinkHour {
   int signalType = 0;
   int arrivalRate = 0;
   int linkActive = 0;
+};
+
+// The hours of the second intermediate file kept in memory as they are first
+// read. The file is read cyclically, a week at a time, in every pass; a later
+// read of a kept hour takes its values from here instead of parsing the text
+// again (see links/link_week_cache.h).
+struct LinkWeekCache {
+  static constexpr int kWeekHours = 7 * 24;
+  static constexpr int kMaxItems = 9;  // a queue record
+  // One record as read: the bits of its items in record order (each an int
+  // or a float), and the items that kept the value they had before the read
+  // (a null value may have left them untouched).
+  struct Record {
+    std::array<std::uint32_t, kMaxItems> bits{};
+    std::uint16_t unchanged = 0;
+  };
+  // Items of each record of an hour, bound to the run state once:
+  // [0] the hour header, [l] link l.
+  std::vector<std::vector<FreeItem>> items;
+  // kWeekHours x items.size() records, hour after hour; sized once.
+  std::vector<Record> records;
+  // The reader's line number at the start of each kept hour and after the last one.
+  std::array<int, kWeekHours + 1> lineAt{};
+  int hoursKept = 0;       // hours 0 .. hoursKept - 1 of the file are kept
+  int position = 0;        // hour of the file read next (0: weekday 1, hour 1)
+  bool replaying = false;  // the hour being read comes from memory
+  std::string skippedLine;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "driver/run_stop.h"
 #include "links/link_section_reader.h"
@@ -87,6 +90,99 @@ TEST_F(WeekOfLinkData, OnlyTheFirstHourOfAPassIsChecked) {
   beginLinkDay(state);
   readLinkHour(state, 5, 1);
   EXPECT_NO_THROW(readLinkHour(state, 5, 7));  // the file holds hour 2 here
+}
+
+// A second intermediate file written directly: a free-flow link and a queue
+// link whose values tell the weekday and hour they belong to, so that every
+// read can be checked, first reads and replays alike. Julian day 1 is a Monday.
+struct WrittenWeek {
+  TestRun run;
+  RunState& state = run.state;
+
+  // days of 24 hours; the text after VPH in Monday hour 1's free-flow record when given.
+  explicit WrittenWeek(int days, const std::string& mondayFirstEF = "") {
+    state.startYear = 5;
+    state.weekdayOfDayOne = 1;
+    state.linkCount = 2;
+    state.links[1].linkKind = 1;
+    state.links[2].linkKind = 2;
+    std::string text;
+    char line[80];
+    for (int d = 1; d <= days; ++d) {
+      for (int h = 1; h <= 24; ++h) {
+        std::snprintf(line, sizeof line, "%3d%3d%3d%6.2f\r\n", 5, d, h, d + h / 100.0);
+        text += line;
+        std::snprintf(line, sizeof line, "    1 %8.2f %8.2f\r\n", 100.0 * d + h, h + 0.25);
+        text += d == 1 && h == 1 && !mondayFirstEF.empty() ? "    1   101.00 " + mondayFirstEF + "\r\n" : line;
+        std::snprintf(line, sizeof line, "    2 %5d     %5d      2.5%5d   1.50 1600 1 3\r\n", 60 + d, h, 10 * h);
+        text += line;
+      }
+    }
+    run.intermediate2.str(text);
+  }
+
+  void expectHour(int weekday, int hour) const {
+    SCOPED_TRACE("weekday " + std::to_string(weekday) + " hour " + std::to_string(hour));
+    EXPECT_EQ(state.linkHeaderWeekday, weekday);
+    EXPECT_EQ(state.linkHeaderHour, hour);
+    EXPECT_EQ(state.BKG, static_cast<float>(weekday + hour / 100.0));
+    EXPECT_EQ(state.linkHours[1].VPH, static_cast<float>(100 * weekday + hour));
+    EXPECT_EQ(state.linkHours[2].cycleLength, 60 + weekday);
+    EXPECT_EQ(state.linkHours[2].redTime, hour);
+    EXPECT_EQ(state.linkHours[2].approachVol, 10 * hour);
+  }
+
+  // One pass over the given days, as the hour loop makes it, checking every hour.
+  void readPass(int startJulian, int days, const std::function<void()>& afterHour = [] {}) {
+    rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
+    state.startJulian = startJulian;
+    beginLinkPass(state);
+    for (int day = startJulian; day < startJulian + days; ++day) {
+      beginLinkDay(state);
+      for (int hour = 1; hour <= 24; ++hour) {
+        readLinkHour(state, day, hour);
+        expectHour(state.loop.weekdayCounter, hour);
+        afterHour();
+      }
+    }
+  }
+};
+
+TEST(WrittenWeekReads, EveryReadGivesItsHourOfTheFileAcrossRewindsAndPasses) {
+  struct Passes {
+    int firstStart, firstDays, secondStart, secondDays;
+  };
+  // A Sunday start over ten days rewinds twice in each pass; a second pass
+  // may also go further into the week than the first did.
+  for (const Passes p : {Passes{7, 10, 7, 10}, Passes{1, 1, 1, 3}, Passes{3, 2, 2, 8}}) {
+    SCOPED_TRACE("first pass from day " + std::to_string(p.firstStart));
+    WrittenWeek week(7);
+    week.readPass(p.firstStart, p.firstDays);
+    week.readPass(p.secondStart, p.secondDays);
+  }
+}
+
+TEST(WrittenWeekReads, AValueLeftOutKeepsTheValueLastReadInEveryWeek) {
+  WrittenWeek week(7, "/");
+  RunState& state = week.state;
+  state.linkHours[1].EF = 7.5f;
+  std::vector<float> mondayFirstEF;
+  const auto noteMondayFirst = [&] {
+    if (state.loop.weekdayCounter == 1 && state.linkHeaderHour == 1) mondayFirstEF.push_back(state.linkHours[1].EF);
+  };
+  week.readPass(1, 15, noteMondayFirst);
+  week.readPass(1, 1, noteMondayFirst);
+  // Each later Monday carries Sunday hour 24's EF, as a new read of the text would.
+  EXPECT_EQ(mondayFirstEF, (std::vector<float>{7.5f, 24.25f, 24.25f, 24.25f}));
+}
+
+TEST(WrittenWeekReads, AShortWeekEndsAtItsLastLineAfterReplayedHours) {
+  WrittenWeek week(6);
+  week.readPass(1, 1);
+  EXPECT_THROW(week.readPass(1, 7), RunStop);
+  EXPECT_TRUE(week.run.messages.str().ends_with(
+      "Input error in tarnk.tm2, line 432: the file ended while item 1 (an integer) was expected\r\n"))
+      << week.run.messages.str();
 }
 
 }  // namespace

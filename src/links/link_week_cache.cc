@@ -1,0 +1,95 @@
+#include "links/link_week_cache.h"
+
+#include <cstring>
+
+#include "driver/run_state.h"
+#include "links/intermediate_records.h"
+
+namespace {
+
+// Every item of these records is an int or a float.
+static_assert(sizeof(int) == sizeof(std::uint32_t) && sizeof(float) == sizeof(std::uint32_t));
+
+std::uint32_t bitsOf(const FreeItem& item) {
+  std::uint32_t bits;
+  std::memcpy(&bits, item.target, sizeof bits);
+  return bits;
+}
+
+void setBits(const FreeItem& item, std::uint32_t bits) { std::memcpy(item.target, &bits, sizeof bits); }
+
+LinkWeekCache::Record& keptRecord(LinkWeekCache& cache, int hour, int record) {
+  return cache.records[static_cast<size_t>(hour) * cache.items.size() + static_cast<size_t>(record)];
+}
+
+bool stillReplays(const LinkWeekCache::Record& kept, const std::vector<FreeItem>& items) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if ((kept.unchanged >> i & 1u) != 0 && bitsOf(items[i]) != kept.bits[i]) return false;
+  return true;
+}
+
+bool hourReplays(LinkWeekCache& cache, int hour) {
+  if (hour >= cache.hoursKept) return false;
+  for (size_t r = 0; r < cache.items.size(); ++r)
+    if (!stillReplays(keptRecord(cache, hour, static_cast<int>(r)), cache.items[r])) return false;
+  return true;
+}
+
+// The hour being read is parsed for the first time and kept.
+bool keepsHour(const LinkWeekCache& cache) {
+  return !cache.replaying && cache.position == cache.hoursKept && cache.position < LinkWeekCache::kWeekHours;
+}
+
+}  // namespace
+
+void startLinkWeek(RunState& state) {
+  LinkWeekCache& cache = state.linkWeek;
+  if (cache.items.empty()) {
+    cache.items.push_back({FreeItem::integer(state.linkHeaderYear), FreeItem::integer(state.linkHeaderWeekday),
+                           FreeItem::integer(state.linkHeaderHour), FreeItem::real(state.BKG)});
+    for (int l = 1; l <= state.linkCount; ++l)
+      cache.items.push_back(linkRecordItems(state.links[l], state.linkHours[l]));
+    cache.records.assign(LinkWeekCache::kWeekHours * cache.items.size(), {});
+  }
+  cache.position = 0;
+}
+
+void startWeekHour(LinkWeekCache& cache, FreeFormatReader& file) {
+  cache.replaying = hourReplays(cache, cache.position);
+  if (cache.replaying) return;
+  // Since its last rewind the file has been read up to the first hour that
+  // was replayed: skip the lines of the hours replayed after it.
+  if (cache.position <= cache.hoursKept)
+    while (file.lineNumber() < cache.lineAt[cache.position] && file.readLine(cache.skippedLine)) {
+    }
+}
+
+void takeWeekRecord(LinkWeekCache& cache, FreeFormatReader& file, int record) {
+  const std::vector<FreeItem>& items = cache.items[record];
+  if (cache.replaying) {
+    const LinkWeekCache::Record& kept = keptRecord(cache, cache.position, record);
+    for (size_t i = 0; i < items.size(); ++i) setBits(items[i], kept.bits[i]);
+    return;
+  }
+  if (!keepsHour(cache)) {
+    file.read(items);
+    return;
+  }
+  LinkWeekCache::Record& kept = keptRecord(cache, cache.position, record);
+  for (size_t i = 0; i < items.size(); ++i) kept.bits[i] = bitsOf(items[i]);
+  file.read(items);
+  kept.unchanged = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::uint32_t bits = bitsOf(items[i]);
+    if (bits == kept.bits[i]) kept.unchanged |= static_cast<std::uint16_t>(1u << i);
+    kept.bits[i] = bits;
+  }
+}
+
+void finishWeekHour(LinkWeekCache& cache, const FreeFormatReader& file) {
+  if (keepsHour(cache)) {
+    cache.hoursKept += 1;
+    cache.lineAt[cache.hoursKept] = file.lineNumber();
+  }
+  cache.position += 1;
+}
