@@ -19,12 +19,6 @@ double shownLinkLength(const RunState& state, double metres) {
 
 namespace {
 
-std::string fitted(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 bool inFeet(const RunState& state) { return state.feetFlag == 1; }
 
 void writeRunPeriod(RunState& state) {

@@ -438,3 +438,9 @@ void writeFreeLine(OutputFile& out, std::initializer_list<std::string_view> text
 }
 
 void writeBlankLine(OutputFile& out) { writeFreeLine(out, {}); }
+
+std::string fitted(const std::string& text, size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}

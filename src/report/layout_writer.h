@@ -41,6 +41,10 @@ void writeLayout(OutputFile& out, std::string_view layout, const LayoutValues& v
 // ('$' has no effect). For tests and for callers that need the text itself.
 std::string formatLayout(std::string_view layout, const LayoutValues& values);
 
+// The text cut or padded with blanks to exactly width characters, so that an
+// A item of that width shows it left-aligned.
+std::string fitted(const std::string& text, size_t width);
+
 // Free-format lines: one leading blank, then the texts as they stand.
 void writeFreeLine(OutputFile& out, std::initializer_list<std::string_view> texts);
 // A blank free-format line: one blank and the line end.

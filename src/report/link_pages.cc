@@ -16,12 +16,6 @@ void prepareLinkPages(RunState& state) {
 
 namespace {
 
-std::string fitted(const std::string& text, size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 bool isQueueLink(const Link& link) { return link.linkKind == 2; }
 
 // Counts the hour and decides whether later hours are still wanted.

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "driver/limits.h"
 #include "driver/run_state.h"
 #include "report/layout_writer.h"
 
@@ -19,11 +20,7 @@ const ClockReading& currentReading(const ReportClock& clock) {
 
 // A title as its 60-character field holds it: padded with blanks on the
 // right, or cut.
-std::string titleField(const std::string& title) {
-  std::string field = title.substr(0, 60);
-  field.resize(60, ' ');
-  return field;
-}
+std::string titleField(const std::string& title) { return fitted(title, kTitleLength); }
 
 // Carriage control: a blank on the report's very first header, a form feed
 // on every later one.

@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "report/report_lines.h"
 #include "test_run.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    end = end == std::string::npos ? text.size() : end + 2;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
-
-int indexOf(const std::vector<std::string>& lines, const std::string& line) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == line) return static_cast<int>(i);
-  return -1;
-}
 
 // A CO run whose receptor r had its highest hour at 270 degrees, day 2, hour 5:
 // r + 0.5 with 0.5 of background; the highest is the last receptor.

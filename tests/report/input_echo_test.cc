@@ -6,21 +6,10 @@
 #include <vector>
 
 #include "driver/run_stop.h"
+#include "report/report_lines.h"
 #include "test_run.h"
 
 namespace {
-
-// Whole lines of a written file, each with its CR LF.
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    end = end == std::string::npos ? text.size() : end + 2;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
   for (const auto& l : lines)

@@ -5,26 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "report/report_lines.h"
 #include "test_run.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find("\r\n", start);
-    end = end == std::string::npos ? text.size() : end + 2;
-    lines.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  return lines;
-}
-
-int indexOf(const std::vector<std::string>& lines, const std::string& line) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i] == line) return static_cast<int>(i);
-  return -1;
-}
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
