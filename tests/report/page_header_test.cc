@@ -40,7 +40,7 @@ TEST_F(PageHeader, FirstHeaderOfTheReport) {
   writePageHeader(run.state);
   EXPECT_EQ(report.pageNumber, 1);
   std::vector<std::string> expected = {
-      " " + blanks(58) + "TARNWICK (Dated: 04244)",
+      blanks(59) + "TARNWICK (Dated: 04244)",
       "",
       blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:  1",
       blanks(5) + "TIME :  9: 3: 7",
@@ -56,7 +56,7 @@ TEST_F(PageHeader, LaterHeadersBeginWithAFormFeedAndCountOn) {
   writePageHeader(run.state);
   std::vector<std::string> lines = linesOf(run.report.str());
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "\f" + blanks(58) + "TARNWICK (Dated: 04244)");
+  EXPECT_EQ(lines[0], std::string("\f") + blanks(58) + "TARNWICK (Dated: 04244)");
   EXPECT_EQ(lines[2].substr(lines[2].size() - 8), "PAGE:  2");
 }
 
@@ -87,7 +87,7 @@ TEST_F(PageHeader, ShortHeaderCutsTitlesToForty) {
   report.clock.outputSectionStarted = true;
   writeShortPageHeader(run.state);
   std::vector<std::string> expected = {
-      "\f" + blanks(46) + "TARNWICK (Dated: 04244)",
+      std::string("\f") + blanks(46) + "TARNWICK (Dated: 04244)",
       "",
       blanks(7) + "DATE :  1/ 5/10" + blanks(100) + "PAGE: 1",
       blanks(7) + "TIME : 11:42:30",
@@ -109,7 +109,7 @@ TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
 
   std::vector<std::string> lines = linesOf(run.linkFile.str());
   ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(lines[0], "\f" + blanks(58) + "TARNWICK (Dated: 04244)");
+  EXPECT_EQ(lines[0], std::string("\f") + blanks(58) + "TARNWICK (Dated: 04244)");
   EXPECT_EQ(lines[2], blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:  1");
   EXPECT_EQ(lines[3], blanks(5) + "TIME :  9: 3: 7" + blanks(40) + "LINK DATA VARIABLES");
   EXPECT_EQ(lines[6][0], '\f');
