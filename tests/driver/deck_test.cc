@@ -1,15 +1,22 @@
 // Every folder under tests/decks (and tests/decks/bad) is a small run: the
 // deck's files, and an expect/ folder holding the exit status ("status"),
 // the console output ("console") and the exact contents of written files.
-// Clock values in page headers are masked before comparing.
+// Clock values in page headers are masked before comparing. A deck file
+// named "read-only" lists files of the deck (one a line) that are made
+// read-only in the working directory before the run.
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
 // current outputs (review the diff before committing).
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "deck_runner.h"
@@ -43,6 +50,32 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
+// A superuser may write to read-only files: while a guard lives, the
+// calling thread runs without the capabilities that override file
+// permissions (and gets them back afterwards), so a read-only file refuses
+// to be opened for writing as it would for any user.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    syscall(SYS_capset, &header_, reduced);
+  }
+  ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
+void makeReadOnly(const fs::path& workDir, const fs::path& list) {
+  std::ifstream names(list);
+  for (std::string name; std::getline(names, name);)
+    if (!name.empty())
+      fs::permissions(workDir / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 class Deck : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(Deck, ProducesItsExpectedOutputs) {
@@ -50,7 +83,14 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
   DeckRunner runner;
   for (const auto& entry : fs::directory_iterator(deckDir))
     if (entry.is_regular_file()) fs::copy_file(entry.path(), runner.dir() / entry.path().filename());
-  int status = runner.run();
+  const bool readOnlyFiles = fs::exists(deckDir / "read-only");
+  if (readOnlyFiles) makeReadOnly(runner.dir(), deckDir / "read-only");
+  int status;
+  {
+    std::optional<WithoutPermissionOverride> guard;
+    if (readOnlyFiles) guard.emplace();
+    status = runner.run();
+  }
 
   const fs::path expectDir = deckDir / "expect";
   if (std::getenv("TARNWICK_UPDATE_DECKS")) {
