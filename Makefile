@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test bench sanitize clean
+.PHONY: all build demo test bench sanitize fuzz clean
 
 all: build
 
@@ -30,5 +30,11 @@ sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# Long fuzzing of every reader (clang with libFuzzer): FUZZ_RUNS executions
+# each, continuing the corpus kept in build-fuzzers/work/.
+FUZZ_RUNS ?= 10000000
+fuzz:
+	fuzz/run_fuzzers.sh -runs=$(FUZZ_RUNS)
+
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzzers
