@@ -99,5 +99,6 @@ class FuzzRun {
     s.metState = p.metState;
     s.dispersion = p.dispersion;
     s.loop = p.loop;
+    s.linkWeek = p.linkWeek;
   }
 };

@@ -6,15 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "driver/run_stop.h"
 
 // A broken promise of the code under test: abort so the fuzzer records it.
-#define FUZZ_REQUIRE(condition) \
-  do {                          \
-    if (!(condition)) __builtin_trap(); \
+#define FUZZ_REQUIRE(condition)                                                          \
+  do {                                                                                  \
+    if (!(condition)) {                                                                 \
+      std::fprintf(stderr, "Broken promise: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+      __builtin_trap();                                                                 \
+    }                                                                                   \
   } while (0)
 
 inline std::string bytesToText(const uint8_t* data, size_t size) {
