@@ -16,6 +16,13 @@ class FuzzRun {
   std::unique_ptr<const RunState> pristine_ = std::make_unique<RunState>();
 
  public:
+  // Restores the run after an input too, so that what an input allocated is
+  // freed within it: libFuzzer then finds as many frees as allocations and
+  // does not run the input again to look for a leak.
+  struct ResetAtEnd {
+    ~ResetAtEnd() { reset(); }
+  };
+
   static FuzzRun& reset() {
     static FuzzRun* run = new FuzzRun();
     run->restore();
@@ -99,6 +106,6 @@ class FuzzRun {
     s.metState = p.metState;
     s.dispersion = p.dispersion;
     s.loop = p.loop;
-    s.linkWeek = p.linkWeek;
+    s.linkWeek = LinkWeekCache{};
   }
 };

@@ -45,91 +45,88 @@ class MatchingMetHeader : public std::streambuf {
   bool made_ = false;
 };
 
-// Reads the second intermediate file straight through, hour after hour, the
-// way the hour loop walks it (the first week skipped up to the run's first
-// weekday, a rewind after every seventh day), into its own copies of the
-// link tables. The hour loop reads the same hours through its week cache;
-// both must give the same values, bit for bit, every hour.
-class PlainWeekReader {
+// The week of the second intermediate file read straight through once,
+// every hour kept: what a plain parse of each hour gives.
+class PlainWeek {
  public:
-  PlainWeekReader(const RunState& state, std::string text)
-      : text_(std::move(text)),
-        in_(text_),
-        file_(in_, "tarnk.tm2"),
-        links_(state.links.begin(), state.links.end()),
-        hours_(state.linkHours.begin(), state.linkHours.end()),
-        linkCount_(state.linkCount),
-        year_(state.linkHeaderYear),
-        weekday_(state.linkHeaderWeekday),
-        hour_(state.linkHeaderHour),
-        BKG_(state.BKG) {}
-
-  void rewind() {
-    in_.clear();
-    in_.seekg(0);
-    file_.rewind();
-  }
-  // The year and weekday of an hour header are the program's own; the hour
-  // is the one the main input gave.
-  void readHour(int expectedYear, int expectedWeekday) {
-    file_.read({FreeItem::integer(year_), FreeItem::integer(weekday_), FreeItem::integer(hour_), FreeItem::real(BKG_)});
-    FUZZ_REQUIRE(year_ == expectedYear && weekday_ == expectedWeekday);
-    for (int l = 1; l <= linkCount_; ++l) file_.read(linkRecordItems(links_[l], hours_[l]));
-  }
-  int hour() const { return hour_; }
-  void requireSameAs(const RunState& state) const {
-    FUZZ_REQUIRE(sameBits(BKG_, state.BKG) && hour_ == state.linkHeaderHour && weekday_ == state.linkHeaderWeekday);
-    for (int l = 1; l <= linkCount_; ++l) {
-      LinkHour mine = hours_[l], theirs = state.linkHours[l];
-      mine.linkActive = theirs.linkActive = 0;
-      FUZZ_REQUIRE(links_[l].linkNumber == state.links[l].linkNumber && sameBits(mine, theirs));
+  PlainWeek(const RunState& state, const std::string& text) : linkCount_(state.linkCount) {
+    std::istringstream in(text);
+    FreeFormatReader file(in, "tarnk.tm2");
+    // Read into copies of the link tables, as the hour loop reads into the
+    // run's: fields that are not items of a record keep their values.
+    std::vector<Link> links(state.links.begin(), state.links.begin() + linkCount_ + 1);
+    std::vector<LinkHour> linkHours(state.linkHours.begin(), state.linkHours.begin() + linkCount_ + 1);
+    hours_.resize(LinkWeekCache::kWeekHours);
+    for (int h = 0; h < LinkWeekCache::kWeekHours; ++h) {
+      Hour& kept = hours_[h];
+      file.read({FreeItem::integer(kept.year), FreeItem::integer(kept.weekday), FreeItem::integer(kept.hour),
+                 FreeItem::real(kept.BKG)});
+      // The year and weekday of an hour header are the program's own; the
+      // hour is the one the main input gave.
+      FUZZ_REQUIRE(kept.year == state.startYear && kept.weekday == 1 + h / 24);
+      for (int l = 1; l <= linkCount_; ++l) {
+        file.read(linkRecordItems(links[l], linkHours[l]));
+        kept.linkNumbers.push_back(links[l].linkNumber);
+        kept.links.push_back(linkHours[l]);
+        kept.links.back().linkActive = 0;
+      }
     }
   }
-  // The same change made to both sides between hours: items that a null
-  // value leaves alone then differ from the kept hour, and the cache must
-  // parse that hour again.
-  static void nudge(int& year, float& BKG, Link& link, LinkHour& hour) {
-    year += 1, BKG += 1.0f;
-    link.linkNumber += 1;
-    hour.VPH += 1.0f, hour.cycleLength += 1;
-  }
-  void nudge(RunState& state) {
-    nudge(year_, BKG_, links_[1], hours_[1]);
-    nudge(state.linkHeaderYear, state.BKG, state.links[1], state.linkHours[1]);
+
+  int hourNumber(int weekday, int hour) const { return hours_[24 * (weekday - 1) + hour - 1].hour; }
+
+  void requireSameAs(const RunState& state, int weekday, int hour) const {
+    const Hour& kept = hours_[24 * (weekday - 1) + hour - 1];
+    FUZZ_REQUIRE(sameBits(kept.BKG, state.BKG) && kept.year == state.linkHeaderYear &&
+                 kept.weekday == state.linkHeaderWeekday && kept.hour == state.linkHeaderHour);
+    for (int l = 1; l <= linkCount_; ++l) {
+      LinkHour theirs = state.linkHours[l];
+      theirs.linkActive = 0;
+      FUZZ_REQUIRE(kept.linkNumbers[l - 1] == state.links[l].linkNumber && sameBits(kept.links[l - 1], theirs));
+    }
   }
 
  private:
+  struct Hour {
+    int year = 0, weekday = 0, hour = 0;
+    float BKG = 0;
+    std::vector<int> linkNumbers;
+    std::vector<LinkHour> links;  // linkActive left 0
+  };
   template <typename T>
   static bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
   }
 
-  std::string text_;
-  std::istringstream in_;
-  FreeFormatReader file_;
-  std::vector<Link> links_;
-  std::vector<LinkHour> hours_;
   int linkCount_;
-  int year_, weekday_, hour_;
-  float BKG_;
+  std::vector<Hour> hours_;
 };
 
-// One pass of the hour loop over `days` days, link data only. False when
-// the pass stopped, as it must, at the date check of its first hour: the
-// main input numbered the hours of a weekday otherwise than 1, 2, ...
-bool readLinkPass(RunState& state, PlainWeekReader& plain, int days, int& hoursRead) {
+// A change made between hours to values the next read must replace: the
+// week cache sees that a kept hour's items were changed and parses that
+// hour from the file again.
+void nudge(RunState& state) {
+  state.linkHeaderYear += 1, state.BKG += 1.0f;
+  state.links[1].linkNumber += 1;
+  if (state.links[1].linkKind == 2)
+    state.linkHours[1].cycleLength += 1;
+  else
+    state.linkHours[1].VPH += 1.0f;
+}
+
+// One pass of the hour loop over `days` days, link data only, each hour
+// compared with the plain week. False when the pass stopped, as it must, at
+// the date check of its first hour: the main input numbered the hours of a
+// weekday otherwise than 1, 2, ...
+bool readLinkPass(RunState& state, const PlainWeek& plain, int days, int& hoursRead) {
   rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
-  plain.rewind();
-  const int startWeekday = weekdayOf(state.weekdayOfDayOne, state.startJulian);
-  for (int skipped = 0; skipped < (startWeekday - 1) * 24; ++skipped) plain.readHour(state.startYear, 1 + skipped / 24);
   beginLinkPass(state);
-  int weekday = startWeekday - 1;
+  int weekday = weekdayOf(state.weekdayOfDayOne, state.startJulian) - 1;
   for (int day = state.startJulian; day < state.startJulian + days; ++day) {
-    if (++weekday == 8) weekday = 1, plain.rewind();
+    if (++weekday == 8) weekday = 1;
     beginLinkDay(state);
     for (int hour = 1; hour <= 24; ++hour) {
-      plain.readHour(state.startYear, weekday);
-      const bool dateCheckFails = day == state.startJulian && hour == 1 && plain.hour() != 1;
+      const bool dateCheckFails = day == state.startJulian && hour == 1 && plain.hourNumber(weekday, hour) != 1;
       try {
         readLinkHour(state, day, hour);
       } catch (const RunStop&) {
@@ -137,8 +134,8 @@ bool readLinkPass(RunState& state, PlainWeekReader& plain, int days, int& hoursR
         return false;
       }
       FUZZ_REQUIRE(!dateCheckFails);
-      plain.requireSameAs(state);
-      if (state.linkCount >= 1 && ++hoursRead % 7 == 0) plain.nudge(state);
+      plain.requireSameAs(state, weekday, hour);
+      if (state.linkCount >= 1 && ++hoursRead % 7 == 0) nudge(state);
     }
   }
   return true;
@@ -148,6 +145,7 @@ bool readLinkPass(RunState& state, PlainWeekReader& plain, int days, int& hoursR
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun& run = FuzzRun::reset();
+  FuzzRun::ResetAtEnd resetAtEnd;
   MatchingMetHeader header(run.state);
   std::istream met(&header);
   run.state.files.metData = FreeFormatReader(met, "tarnk.met", &run.state.files);
@@ -159,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(run.state.linkCount <= kMaxLinks && run.state.receptorCount <= kMaxReceptors);
   // What the program wrote it must read back: an input error here is a finding.
   try {
-    PlainWeekReader plain(run.state, run.intermediate2.str());
+    const PlainWeek plain(run.state, run.intermediate2.str());
     int hoursRead = 0;
     if (readLinkPass(run.state, plain, 9, hoursRead)) readLinkPass(run.state, plain, 2, hoursRead);
   } catch (const RunStop&) {

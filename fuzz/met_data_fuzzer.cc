@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun& run = FuzzRun::reset();
+  FuzzRun::ResetAtEnd resetAtEnd;
   RunState& s = run.state;
   s.surfaceStationId = 12345;
   s.surfaceYear = 96;
