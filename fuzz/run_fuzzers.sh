@@ -10,10 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=${TARGETS:-"free_format control_file main_input met_data"}
 
-CXX=clang++ cmake -S . -B build-fuzzers -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON >/dev/null
-for t in $targets; do
-  cmake --build build-fuzzers -j "$(nproc)" --target "${t}_fuzzer" >/dev/null
-done
+build_log=$(mktemp)
+if ! ( CXX=clang++ cmake -S . -B build-fuzzers -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON &&
+       for t in $targets; do cmake --build build-fuzzers -j "$(nproc)" --target "${t}_fuzzer" || exit 1; done ) \
+     > "$build_log" 2>&1; then
+  tail -n 60 "$build_log"
+  echo "fuzz: the fuzz targets did not build"
+  exit 1
+fi
+rm -f "$build_log"
 
 # A small allocation quarantine keeps the address sanitizer's bookkeeping
 # cheap: the main-input target copies the run's tables for every input.
