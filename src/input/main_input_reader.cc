@@ -62,6 +62,11 @@ void readRunPeriod(RunState& s) {
                           FreeItem::integer(s.endDay), FreeItem::integer(s.endYear)});
   const int startYear4 = fullYear(s.startYear);
   const int endYear4 = fullYear(s.endYear);
+  // The weekday reckoning of the link patterns holds for years 1 to 9999
+  // only: a start year beyond them would give no weekday at all.
+  if (startYear4 < 1 || startYear4 > 9999)
+    stopWithMessage(s.files, "The start year must be from 1 to 9999; the main input gives " +
+                                 std::to_string(s.startYear) + " (record 2).");
   s.startJulian = julianDay(s.files, s.startMonth, s.startDay, startYear4);
   s.endJulian = julianDay(s.files, s.endMonth, s.endDay, endYear4);
   s.startYear4 = startYear4;

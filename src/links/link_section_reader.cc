@@ -41,6 +41,9 @@ void readRunTitleAndLinkCount(RunState& state) {
                        {state.linkCount, kMaxLinks});
     stopRun("NUMBER OF LINKS INPUT > MAXIMUM ALLOWED");
   }
+  // A count of 0 or less gives no links; kept as 0 so that every count
+  // derived from it (continuation lines of the tables) is 0 too.
+  if (state.linkCount < 0) state.linkCount = 0;
 }
 
 void readConstantLinkData(RunState& state, int i) {

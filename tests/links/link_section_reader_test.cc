@@ -194,6 +194,13 @@ TEST(LinkSection, SixHundredLinksAreRead) {
   EXPECT_EQ(run.state.links[600].linkNumber, 600);
 }
 
+TEST(LinkSection, ANegativeLinkCountGivesNoLinks) {
+  TestRun run;
+  readSection(run, 1, "1 1 1 1 1 1 1\n'R' -11\n1 0.0\n");
+  EXPECT_EQ(run.state.linkCount, 0);
+  EXPECT_EQ(run.intermediate2.str().substr(0, 15), "  5  1  1  0.00");
+}
+
 TEST(LinkSection, RejectsLinkKindsOtherThanFreeFlowAndQueue) {
   TestRun run;
   expectStop(run, 1, "1 1 1 1 1 1 1\n'R' 2\n1 1\n'A' AG 0 0 100 0 0 10\n7 3\n'B' AG 0 0 100 0 0 10\n",
