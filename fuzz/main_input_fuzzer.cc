@@ -73,10 +73,10 @@ class PlainWeek {
     }
   }
 
-  int hourNumber(int weekday, int hour) const { return hours_[24 * (weekday - 1) + hour - 1].hour; }
+  int hourNumber(int weekday, int hour) const { return at(weekday, hour).hour; }
 
   void requireSameAs(const RunState& state, int weekday, int hour) const {
-    const Hour& kept = hours_[24 * (weekday - 1) + hour - 1];
+    const Hour& kept = at(weekday, hour);
     FUZZ_REQUIRE(sameBits(kept.BKG, state.BKG) && kept.year == state.linkHeaderYear &&
                  kept.weekday == state.linkHeaderWeekday && kept.hour == state.linkHeaderHour);
     for (int l = 1; l <= linkCount_; ++l) {
@@ -93,6 +93,7 @@ class PlainWeek {
     std::vector<int> linkNumbers;
     std::vector<LinkHour> links;  // linkActive left 0
   };
+  const Hour& at(int weekday, int hour) const { return hours_[24 * (weekday - 1) + hour - 1]; }
   template <typename T>
   static bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
