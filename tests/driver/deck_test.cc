@@ -3,7 +3,9 @@
 // the console output ("console") and the exact contents of written files.
 // Clock values in page headers are masked before comparing. A deck file
 // named "read-only" lists files of the deck (one a line) that are made
-// read-only in the working directory before the run.
+// read-only in the working directory before the run. A bad deck's file
+// named "point" holds the one line of its expected outputs that the deck is
+// about, for the reviewer of an update (tests/report_tables_check.py checks it).
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
 // current outputs and every deck test fails, saying so (review the diff, then
