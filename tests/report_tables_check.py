@@ -17,7 +17,7 @@ Usage: report_tables_check.py TARNWICK SOURCE_DIR
 """
 
 import csv
-import importlib.util
+import importlib
 import re
 import shutil
 import subprocess
@@ -109,7 +109,7 @@ def attach_met(path, hours):
     key = lambda r: (int(r[2:4]), int(r[4:6]), int(r[6:8]))
     first = (hours[0].month, hours[0].day, hours[0].hour)
     start = next(i for i, r in enumerate(records) if key(r.ljust(48)) == first)
-    for hour, record in zip(hours, records[start:], strict=False):
+    for hour, record in zip(hours, records[start:]):
         record = record.ljust(48)
         assert key(record) == (hour.month, hour.day, hour.hour), (record, hour)
         hour.wind_direction = met_field(record, 9, 17, 2)
@@ -204,7 +204,8 @@ FIVE_ROW = re.compile(r"^ {11}([ \d]{4})" + (CELL + r"([ *])" + WHEN + r"([ \d*]
 EIGHT_ROW = re.compile(r"^ {13}([ \d]{4}) {5}" + ("  " + CELL + r"([ *])  " + WHEN + r"([ \d*]{2})") * 2 + "$")
 PERIOD_ROW = re.compile(r"^ {11}([ \d]{5}) {8}([ \d.*-]{7})([ *]) \(([ \d-]{3}),([ \d-]{2})\) C([ \d*]{4})$")
 TITLES = [("8-hour", "MAXIMUM 8-HOUR RUNNING NONOVERLAPPING"), ("1-hour", "FIVE HIGHEST  1-HOUR"),
-          ("24-hour", "FIVE HIGHEST 24-HOUR"), ("period", "THE HIGHEST "), (None, "LINK CONTRIBUTION"),
+          ("24-hour", "FIVE HIGHEST 24-HOUR"), ("period", " - DAY AVERAGE CONCENTRATIONS"),
+          ("period", "THE HIGHEST ANNUAL AVERAGE"), (None, "LINK CONTRIBUTION"),
           (None, "CALM DURATION FREQUENCY")]
 
 
@@ -431,9 +432,8 @@ class OutputSums(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        spec = importlib.util.spec_from_file_location("output_sums", SOURCE_DIR / "bench" / "output_sums.py")
-        cls.sums = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(cls.sums)
+        sys.path.insert(0, str(SOURCE_DIR / "bench"))
+        cls.sums = importlib.import_module("output_sums")
 
     def test_every_file_of_both_lists_is_compared(self):
         run = ["aa  one.txt", "bb  two.txt"]
