@@ -36,11 +36,27 @@ def main():
         print("\n".join(lines))
         return 0
     with open(sys.argv[2]) as f:
-        expected = f.read().split("\n")
-    different = [line.split()[1] for line, want in zip(lines, expected) if line != want]
-    for name in different:
-        print(f"{sys.argv[1]}: {name} differs from {sys.argv[2]}")
-    return 1 if different else 0
+        expected = [line for line in f.read().split("\n") if line]
+    problems = compare(lines, expected)
+    for problem in problems:
+        print(f"{sys.argv[1]}: {problem} ({sys.argv[2]})")
+    return 1 if problems else 0
+
+
+def compare(lines, expected):
+    """What differs between the sums of a run and the saved list, file by file;
+    a file missing from either list is a difference too."""
+    have = {name: digest for digest, name in (line.split() for line in lines)}
+    want = {}
+    for line in expected:
+        parts = line.split()
+        if len(parts) != 2:
+            return [f"malformed line in the saved list: {line!r}"]
+        want[parts[1]] = parts[0]
+    problems = [f"{name} is not in the saved list" for name in have if name not in want]
+    problems += [f"{name} of the saved list is not an output of the run" for name in want if name not in have]
+    problems += [f"{name} differs" for name in have if name in want and have[name] != want[name]]
+    return problems
 
 
 if __name__ == "__main__":

@@ -62,11 +62,22 @@ TEST_F(ElementFixture, AnElementDownwindOfTheReceptorIsBehind) {
 
 TEST_F(ElementFixture, ReceptorLevelWithTheCentreTakesHalfTheElementAtHalfTheChord) {
   // p = 0 and centre 0: x = 0, so the element counts half, at x = chord / 2.
+  // With a crosswind spread far narrower than the plateau the crosswind bands
+  // give the whole strength, and source and receptor on the ground (class 5:
+  // ground reflection only) give the vertical term 2, so the amount is
+  // 0.399 / (U sigma-z) x qe x 2 with qe = q x chord / w halved and sigma-z
+  // taken at chord / 2. Alpha 60 degrees is above atan(w / m) = 45 degrees,
+  // so chord = w / sin(alpha).
   p = 0;
+  z = 0;
+  hour.k = 5;
+  hour.ay = 0.001f;
   const ElementResult half = element(-5, 5);
   ASSERT_EQ(half.outcome, ElementOutcome::amount);
-  EXPECT_GT(half.amount, 0.0f);
-  EXPECT_TRUE(std::isfinite(half.amount));
+  const double chord = link.w / std::sin(static_cast<double>(link.alpha));
+  const double sigmaZ = link.az * std::pow(chord / 2, static_cast<double>(link.bz));
+  const double qe = link.q * chord / link.w;
+  EXPECT_NEAR(half.amount, 0.399 / (hour.U * sigmaZ) * (qe / 2) * 2, 1e-5 * half.amount);
 }
 
 TEST_F(ElementFixture, StableClassesIgnoreTheMixingHeight) {

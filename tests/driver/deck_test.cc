@@ -3,10 +3,13 @@
 // the console output ("console") and the exact contents of written files.
 // Clock values in page headers are masked before comparing. A deck file
 // named "read-only" lists files of the deck (one a line) that are made
-// read-only in the working directory before the run.
+// read-only in the working directory before the run. A bad deck's file
+// named "point" holds the one line of its expected outputs that the deck is
+// about, for the reviewer of an update (tests/report_tables_check.py checks it).
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
-// current outputs (review the diff before committing).
+// current outputs and every deck test fails, saying so (review the diff, then
+// run again without it); any other value of it is an error.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -93,7 +97,8 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
   }
 
   const fs::path expectDir = deckDir / "expect";
-  if (std::getenv("TARNWICK_UPDATE_DECKS")) {
+  if (const char* update = std::getenv("TARNWICK_UPDATE_DECKS")) {
+    ASSERT_STREQ(update, "1") << "TARNWICK_UPDATE_DECKS must be 1 (rewrite the expectations) or unset";
     std::ofstream(expectDir / "status") << status << "\n";
     std::ofstream(expectDir / "console", std::ios::binary) << maskClock(runner.console());
     for (const auto& entry : fs::directory_iterator(expectDir)) {
@@ -101,7 +106,8 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
       if (name != "status" && name != "console" && name.rfind("absent.", 0) != 0)
         std::ofstream(entry.path(), std::ios::binary) << maskClock(runner.read(name));
     }
-    return;
+    FAIL() << "expectations of " << deckDir.string() << " rewritten from this run (TARNWICK_UPDATE_DECKS=1): "
+           << "review the diff, then run again without TARNWICK_UPDATE_DECKS";
   }
   EXPECT_EQ(std::to_string(status) + "\n", readFile(expectDir / "status"));
   EXPECT_EQ(maskClock(runner.console()), readFile(expectDir / "console"));
@@ -125,6 +131,14 @@ std::string deckName(const ::testing::TestParamInfo<fs::path>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Deck, ::testing::ValuesIn(findDecks()), deckName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Deck);
+
+// Without its folders the deck tests above would be zero tests that pass.
+TEST(DeckFolders, HoldGoodAndBadDecks) {
+  const std::vector<fs::path> decks = findDecks();
+  const size_t bad = std::count_if(decks.begin(), decks.end(),
+                                   [](const fs::path& deck) { return deck.parent_path().filename() == "bad"; });
+  EXPECT_GT(bad, 0u) << "no deck with an expect/ folder in tests/decks/bad";
+  EXPECT_GT(decks.size() - bad, 0u) << "no deck with an expect/ folder in tests/decks";
+}
 
 }  // namespace

@@ -201,13 +201,17 @@ TEST(MainInput, StartYearMustBeOneToNineThousandNineHundredAndNinetyNine) {
   struct Case {
     const char* period;
     const char* message;  // empty: accepted
+    int weekdayOfDayOne = 0;  // of an accepted year
   };
   const Case cases[] = {
       {"1 15 35555509 1 18 04", "The start year must be from 1 to 9999; the main input gives 35555509 (record 2)."},
       {"1 15 -2100 1 18 04", "The start year must be from 1 to 9999; the main input gives -2100 (record 2)."},
       {"1 15 10000 1 18 04", "The start year must be from 1 to 9999; the main input gives 10000 (record 2)."},
-      {"1 15 -5 1 18 04", ""},  // below 50: 1995
-      {"1 15 9999 1 18 04", ""},
+      {"1 15 -5 1 18 04", "", 7},    // below 50: 1995, which began on a Sunday
+      // Every fourth year a leap year, no century rule: 9998 x 365.25 = 3651769.5,
+      // cut to 3651769, + 434 = 7 x 521743 + 2, a Tuesday (the Gregorian
+      // calendar would say Friday).
+      {"1 15 9999 1 18 04", "", 2},
   };
   for (const Case& c : cases) {
     TestRun run;
@@ -216,8 +220,7 @@ TEST(MainInput, StartYearMustBeOneToNineThousandNineHundredAndNinetyNine) {
     load(run, deck);
     if (*c.message == '\0') {
       EXPECT_NO_THROW(readMainInput(run.state)) << c.period;
-      EXPECT_GE(run.state.weekdayOfDayOne, 1) << c.period;
-      EXPECT_LE(run.state.weekdayOfDayOne, 7) << c.period;
+      EXPECT_EQ(run.state.weekdayOfDayOne, c.weekdayOfDayOne) << c.period;
       continue;
     }
     EXPECT_THROW(readMainInput(run.state), RunStop) << c.period;

@@ -150,10 +150,17 @@ TEST(LayoutWriter, DollarHasNoEffectOnFormattedText) {
 }
 
 TEST(LayoutWriter, ClosedFileIsSkipped) {
-  OutputFile closed;
-  writeLayout(closed, "('a')");
-  writeFreeLine(closed, {"a"});
-  SUCCEED();
+  // Writes to a file that is not open leave no text and no open line behind:
+  // once the file is open, its first line starts at column 1.
+  OutputFile file;
+  writeLayout(file, "('a')");
+  writeFreeLine(file, {"a"});
+  writeLayout(file, "('a',5X,$)");
+  EXPECT_FALSE(file.lineOpen);
+  std::ostringstream stream;
+  file.stream = &stream;
+  writeLayout(file, "('b')");
+  EXPECT_EQ(stream.str(), "b\r\n");
 }
 
 TEST(LayoutWriter, FreeFormatLines) {

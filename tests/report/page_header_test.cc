@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -116,17 +117,25 @@ TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
   EXPECT_EQ(lines[8].substr(lines[8].size() - 8), "PAGE:  2");
 }
 
-TEST(ReportClock, ReadingsAreInRange) {
-  ClockReading now = readClock();
-  EXPECT_LT(now.year, 100);
-  EXPECT_GE(now.year, 0);
-  EXPECT_GE(now.month, 1);
-  EXPECT_LE(now.month, 12);
-  EXPECT_GE(now.day, 1);
-  EXPECT_LE(now.day, 31);
-  EXPECT_LT(now.hour, 24);
-  EXPECT_LT(now.minute, 60);
-  EXPECT_LE(now.second, 60);
+TEST(ReportClock, ReadingIsTheLocalDateAndTimeWithATwoDigitYear) {
+  // The reading must be the local time of a second between the two looks at
+  // the system clock around it (they differ when a second ends in between).
+  auto local = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return ClockReading{(tm.tm_year + 1900) % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  };
+  auto same = [](const ClockReading& a, const ClockReading& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+           a.second == b.second;
+  };
+  const std::time_t before = std::time(nullptr);
+  const ClockReading now = readClock();
+  const std::time_t after = std::time(nullptr);
+  bool found = false;
+  for (std::time_t t = before; t <= after; ++t) found = found || same(now, local(t));
+  EXPECT_TRUE(found) << now.year << "/" << now.month << "/" << now.day << " " << now.hour << ":" << now.minute
+                     << ":" << now.second;
 }
 
 TEST(ReportClock, RereadChangesOnlyTheTimeOfTheStartupReading) {
