@@ -1,5 +1,6 @@
 #include "deck/deck_writer.h"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,11 +30,8 @@ std::string fixed(double value, int decimals) {
 // A setting as the user gave it: the shortest digits that give the value back.
 std::string plain(double value) {
   char buffer[64];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    if (std::stod(buffer) == value) break;
-  }
-  std::string text = buffer;
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
   if (text.find_first_of(".e") == std::string::npos) text += ".";
   return text;
 }
