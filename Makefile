@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test bench sanitize fuzz clean
+.PHONY: all build demo test bench sanitize fuzz clean deck-deps
 
 all: build
 
@@ -18,7 +18,7 @@ demo: build
 	@cd $(BUILD)/demo && ../tarnwick-map
 	@echo "Open $(BUILD)/demo/tarnwick-map.svg in a web browser to see the site and its results."
 
-test: build
+test: deck-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The full-year CO and PM benchmark decks (slow, not part of `make test`).
@@ -38,3 +38,25 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzzers
+
+# tarnwick-deck needs PROJ and nlohmann-json (Debian packages). As root the
+# missing ones are installed, quietly unless that fails; otherwise the exact
+# install command is printed and make stops.
+DECK_PACKAGES = libproj-dev nlohmann-json3-dev
+deck-deps:
+	@missing=""; \
+	for p in $(DECK_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    log=$$(mktemp); \
+	    { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; } >$$log 2>&1 \
+	      || { cat $$log; rm -f $$log; echo "Installing$$missing failed."; exit 1; }; \
+	    rm -f $$log; \
+	  else \
+	    echo "tarnwick-deck needs$$missing. Install with:"; \
+	    echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi

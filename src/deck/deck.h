@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "deck/local_grid.h"
+#include "deck/run_settings.h"
+
+enum class LinkKind { FreeFlow = 1, Queue = 2 };
+
+// The signal items of a queue link's hourly record, in record order.
+struct SignalData {
+  int cycle = 0;
+  int red = 0;
+  double lostTime = 0;
+  int approachVol = 0;
+  double idleEf = 0;
+  int saturationFlow = 1600;
+  int signalType = 1;
+  int arrivalRate = 3;
+};
+
+struct LinkHourValues {
+  double VPH = 0;  // free-flow links
+  double EF = 0;
+  SignalData signal;  // queue links
+};
+
+// One straight segment of a road, in metres of the local grid.
+struct DeckLink {
+  std::string name;
+  LinkKind kind = LinkKind::FreeFlow;
+  std::string TYPE;
+  Position first, second;
+  double H = 0;
+  double W = 0;
+  int lanes = 0;
+  int feature = 0;
+  std::string road;  // the feature's name
+};
+
+struct DeckReceptor {
+  std::string name;
+  Position at;
+  double Z = 0;
+  int feature = 0;
+};
+
+struct DeckHour {
+  int hour = 1;
+  double background = 0;
+  std::vector<LinkHourValues> links;  // in link order
+};
+
+// A complete deck, ready to be written.
+struct Deck {
+  RunSettings settings;
+  std::array<int, 4> stations{};
+  int tier = 1;
+  int patternCount = 1;
+  std::vector<DeckLink> links;
+  std::vector<DeckReceptor> receptors;
+  std::vector<DeckHour> hours;  // tier 1: one hour; tier 2: 24 per pattern, pattern 1 first
+  std::string siteFile;
+  std::string sourceCrs, sourceCrsName, localGrid;
+  GeoPoint origin;
+};
