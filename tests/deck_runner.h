@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -29,11 +30,13 @@ class DeckRunner {
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
-  // Copies every file of a deck folder into the working directory.
+  // Copies every file of a deck folder (not its expect/ folder) into the
+  // working directory.
   void copyDeck(const std::filesystem::path& deck) const {
     for (const auto& entry : std::filesystem::directory_iterator(deck))
-      std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+      if (entry.is_regular_file())
+        std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
   std::string read(const std::string& name) const {
@@ -43,11 +46,13 @@ class DeckRunner {
     return text.str();
   }
 
-  // Runs in-process with the working directory switched to the deck.
-  int run() {
+  // Runs in-process with the working directory switched to the deck;
+  // `prepare` may set up the fresh run state first (e.g. its test hooks).
+  int run(const std::function<void(RunState&)>& prepare = {}) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     auto state = std::make_unique<RunState>();
+    if (prepare) prepare(*state);
     std::ostringstream console;
     int status = runTarnwick(*state, console);
     std::filesystem::current_path(previous);

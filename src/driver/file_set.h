@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <ios>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/file_identity.h"
 #include "input/free_format_reader.h"
 #include "report/output_file.h"
 
@@ -26,6 +29,12 @@ struct FileSet {
   OutputFile report;       // 6
   OutputFile linkFile;     // 7 detailed link file
   OutputFile csvFile;      // 8 hourly CSV POS file
+
+  // The met data file as it was when opened (none when bound to a string).
+  std::optional<FileStamp> metStamp;
+  // Called after the main pass, before the met data file is checked and
+  // rewound; tests change files there.
+  std::function<void()> afterMainPass;
 
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;

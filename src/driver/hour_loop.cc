@@ -2,6 +2,7 @@
 
 #include "dispersion/line_source.h"
 #include "dispersion/met_reader.h"
+#include "driver/file_identity.h"
 #include "driver/messages.h"
 #include "driver/run_state.h"
 #include "links/hourly_link_reader.h"
@@ -50,6 +51,15 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
   }
 }
 
+// The contribution pass reads the met data file a second time; a file
+// changed since it was opened would give link contributions that no longer
+// add up to the totals of the main pass.
+void checkMetFileUnchanged(FileSet& files) {
+  if (!files.metStamp || stampFile(files.names[2]) == files.metStamp) return;
+  stopWithMessage(files, "The met data file " + files.names[2] +
+                             " was changed during the run: the link contributions cannot be computed.");
+}
+
 void finishPass(RunState& state) {
   const bool mainPass = state.loop.passNumber == 1;
   writeProgressPair(state.files, "END OF PROCESSING LOOP");
@@ -57,6 +67,8 @@ void finishPass(RunState& state) {
   rereadStartupTime(state);
   if (!mainPass) return;
   if (state.pollutantKind == kPollutantPM) finishMainPass(state);
+  if (state.files.afterMainPass) state.files.afterMainPass();
+  if (state.linkContributionOption >= 1) checkMetFileUnchanged(state.files);
   rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
   state.files.metData.rewind();
   skipMetHeader(state);

@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "driver/command_line.h"
+#include "driver/process_guard.h"
 #include "driver/run_driver.h"
 #include "driver/run_state.h"
 
 int main(int argc, char** argv) {
+  guardProcess();
   std::ios::sync_with_stdio(false);
   if (argc > 1) return handleCommandLine(argc, argv, std::cout, std::cerr);
   auto state = std::make_unique<RunState>();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/file_identity.h"
 #include "driver/hour_loop.h"
 #include "driver/messages.h"
 #include "driver/run_state.h"
@@ -78,6 +79,7 @@ void openFileSet(FileSet& files) {
   files.messageFile = openOutput(files, n[0], "Error opening the message file.", true);
   files.mainInput = openInput(files, n[1], "Error opening the input file.");
   files.metData = openInput(files, n[2], "Error opening the meteorological datafile.");
+  files.metStamp = stampFile(n[2]);  // checked again before the second pass
   openWorkFile(files, n[3], "Error opening the first intermediate file.", files.intermediate1Out,
                files.intermediate1);
   openWorkFile(files, n[4], "Error opening the second imtermediate file.", files.intermediate2Out,
@@ -91,6 +93,12 @@ void readFileNames(FileSet& files) {
   std::ifstream control(kControlFileName, std::ios::in | std::ios::binary);
   if (!control.is_open()) stopWithoutControlFile(files);
   files.names = readControlFile(control, files.console);
+  // Before anything is opened: a written file that is also an input (or
+  // another written file) would be emptied when it is opened.
+  if (const auto shared = findSharedFile(files.names, kControlFileName)) {
+    writeFreeLine(files.console, {*shared});
+    stopRun(*shared);
+  }
 }
 
 void runPhases(RunState& state) {

@@ -1,5 +1,6 @@
 #include "input/control_file.h"
 
+#include "driver/run_stop.h"
 #include "input/free_format_reader.h"
 #include "report/layout_writer.h"
 
@@ -11,6 +12,21 @@ std::string withoutTrailingBlanks(std::string text) {
   const std::size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);
   return text;
+}
+
+// The system takes a name only up to a NUL byte, and other control
+// characters are invisible in the echo: a name holding one would open
+// another file than the one shown. It stops the run before its echo.
+void stopOnControlCharacter(const std::string& name, int line, OutputFile& console) {
+  for (const char c : name) {
+    const int code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) continue;
+    const std::string message = "Input error in tarnk.ctl, line " + std::to_string(line) +
+                                ": the file name holds the control character " + std::to_string(code) +
+                                "; nothing was opened.";
+    writeFreeLine(console, {message});
+    stopRun(message);
+  }
 }
 
 }  // namespace
@@ -25,6 +41,7 @@ std::array<std::string, 8> readControlFile(std::istream& in, OutputFile& console
     std::string name(kFileNameLength, ' ');
     reader.read({FreeItem::text(name, kFileNameLength)});
     entry = withoutTrailingBlanks(name);
+    stopOnControlCharacter(entry, reader.lineNumber(), console);
     writeFreeLine(console, {"READ IN: ", entry});
   }
   return names;

@@ -3,9 +3,13 @@
 // the console output ("console") and the exact contents of written files.
 // Clock values in page headers are masked before comparing. A deck file
 // named "read-only" lists files of the deck (one a line) that are made
-// read-only in the working directory before the run. A bad deck's file
-// named "point" holds the one line of its expected outputs that the deck is
-// about, for the reviewer of an update (tests/report_tables_check.py checks it).
+// read-only in the working directory before the run; a deck file named
+// "symlinks" lists symbolic links to create there, one a line as "NAME TARGET".
+// An empty expect/ file named "unchanged.NAME" says that the deck's file NAME
+// must be byte for byte as it was after the run (it is never rewritten). A bad
+// deck's file named "point" holds the one line of its expected outputs that
+// the deck is about, for the reviewer of an update (tests/report_tables_check.py
+// checks it).
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
 // current outputs and every deck test fails, saying so (review the diff, then
@@ -80,6 +84,11 @@ void makeReadOnly(const fs::path& workDir, const fs::path& list) {
       fs::permissions(workDir / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
+void makeSymlinks(const fs::path& workDir, const fs::path& list) {
+  std::ifstream lines(list);
+  for (std::string name, target; lines >> name >> target;) fs::create_symlink(target, workDir / name);
+}
+
 class Deck : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(Deck, ProducesItsExpectedOutputs) {
@@ -89,6 +98,7 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), runner.dir() / entry.path().filename());
   const bool readOnlyFiles = fs::exists(deckDir / "read-only");
   if (readOnlyFiles) makeReadOnly(runner.dir(), deckDir / "read-only");
+  if (fs::exists(deckDir / "symlinks")) makeSymlinks(runner.dir(), deckDir / "symlinks");
   int status;
   {
     std::optional<WithoutPermissionOverride> guard;
@@ -103,7 +113,8 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
     std::ofstream(expectDir / "console", std::ios::binary) << maskClock(runner.console());
     for (const auto& entry : fs::directory_iterator(expectDir)) {
       std::string name = entry.path().filename().string();
-      if (name != "status" && name != "console" && name.rfind("absent.", 0) != 0)
+      if (name != "status" && name != "console" && name.rfind("absent.", 0) != 0 &&
+          name.rfind("unchanged.", 0) != 0)
         std::ofstream(entry.path(), std::ios::binary) << maskClock(runner.read(name));
     }
     FAIL() << "expectations of " << deckDir.string() << " rewritten from this run (TARNWICK_UPDATE_DECKS=1): "
@@ -116,6 +127,11 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
     if (name == "status" || name == "console") continue;
     if (name.rfind("absent.", 0) == 0) {
       EXPECT_FALSE(runner.exists(name.substr(7))) << name.substr(7) << " should not exist";
+      continue;
+    }
+    if (name.rfind("unchanged.", 0) == 0) {
+      const std::string input = name.substr(10);
+      EXPECT_EQ(runner.read(input), readFile(deckDir / input)) << input << " should be unchanged";
       continue;
     }
     EXPECT_EQ(maskClock(runner.read(name)), readFile(entry.path())) << "file " << name;

@@ -70,4 +70,34 @@ TEST(ControlFile, FewerThanEightNamesIsAnInputErrorOnTheConsole) {
             " READ IN: g\n " + message + "\n");
 }
 
+// A name the system would cut at a NUL byte, or that holds a character the
+// echo does not show, would open another file than the one echoed.
+TEST(ControlFile, AControlCharacterInANameStopsBeforeItsEcho) {
+  const struct {
+    std::string name;
+    int code;  // -1: the name is read
+  } cases[] = {
+      {std::string("'main.inp\0.bak'", 15), 0},
+      {"'main.inp\x01'", 1},
+      {"'main\tinp'", 9},
+      {"'main.inp\x1f'", 31},
+      {"main.inp\x1b[2K", 27},
+      {"'main.inp\x7f'", 127},
+      {"'caf\xc3\xa9.out'", -1},  // bytes of a UTF-8 letter are not control characters
+      {"'main inp~'", -1},
+  };
+  for (const auto& c : cases) {
+    const ControlRead read = readControl("a\nb\n\nc\n" + c.name + "\ne\nf\ng\nh\n");
+    if (c.code < 0) {
+      EXPECT_EQ(read.stop, "") << c.name;
+      EXPECT_EQ(read.names[3], c.name.substr(1, c.name.size() - 2)) << c.name;
+      continue;
+    }
+    const std::string message = "Input error in tarnk.ctl, line 5: the file name holds the control character " +
+                                std::to_string(c.code) + "; nothing was opened.";
+    EXPECT_EQ(read.stop, message) << c.code;
+    EXPECT_EQ(read.console, " READ IN: a\n READ IN: b\n READ IN: c\n " + message + "\n") << c.code;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+#include "driver/file_identity.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name of the run, with what is needed to compare it with the others.
+struct RunFile {
+  const char* role;
+  std::string name;
+  bool written;
+  std::optional<FileStamp> stamp;  // when the file exists
+  fs::path path;                   // when it does not: absolute, normalised
+};
+
+// Where a file that does not exist yet will be created: a dangling link is
+// followed to its target (a bounded number of times, as the system does),
+// then the path is made absolute with every existing link resolved.
+fs::path pathToCreate(const std::string& name) {
+  std::error_code error;
+  fs::path path = fs::absolute(name, error);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  fs::path normal = fs::weakly_canonical(path, error);
+  return error ? path.lexically_normal() : normal;
+}
+
+bool sameFile(const RunFile& a, const RunFile& b) {
+  if (a.stamp && b.stamp) return a.stamp->sameFileAs(*b.stamp);
+  if (!a.stamp && !b.stamp) return a.path == b.path;
+  return false;
+}
+
+std::string sharedFileMessage(const RunFile& written, const RunFile& other) {
+  if (written.name == other.name)
+    return std::string("The ") + written.role + " and the " + other.role + " are the same file (" + written.name +
+           "): nothing was written.";
+  return std::string("The ") + written.role + " (" + written.name + ") and the " + other.role + " (" + other.name +
+         ") are the same file: nothing was written.";
+}
+
+}  // namespace
+
+std::optional<FileStamp> stampFile(const std::string& name) {
+  struct stat info;
+  if (name.empty() || stat(name.c_str(), &info) != 0) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = info.st_size;
+  stamp.modifiedSeconds = info.st_mtim.tv_sec;
+  stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+  stamp.characterDevice = S_ISCHR(info.st_mode);
+  return stamp;
+}
+
+std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
+                                          const std::string& controlFile) {
+  static constexpr const char* kRoles[8] = {
+      "message file",       "main input file", "met data file",      "first intermediate file",
+      "second intermediate file", "report file", "detailed link file", "hourly CSV file"};
+  static constexpr bool kWritten[8] = {true, false, false, true, true, true, true, true};
+
+  // In control-file order, the control file first.
+  std::vector<RunFile> files;
+  files.push_back({"control file", controlFile, false, {}, {}});
+  for (int i = 0; i < 8; ++i) files.push_back({kRoles[i], names[i], kWritten[i], {}, {}});
+  for (RunFile& file : files) {
+    file.stamp = stampFile(file.name);
+    if (!file.stamp && !file.name.empty()) file.path = pathToCreate(file.name);
+  }
+
+  // Each written file against every file read and every written file
+  // before it. An empty name opens nothing; its open failure says so.
+  for (std::size_t w = 0; w < files.size(); ++w) {
+    const RunFile& written = files[w];
+    if (!written.written || written.name.empty()) continue;
+    for (std::size_t o = 0; o < files.size(); ++o) {
+      const RunFile& other = files[o];
+      if (o == w || other.name.empty() || (other.written && o > w)) continue;
+      if (other.written && written.stamp && written.stamp->characterDevice) continue;
+      if (sameFile(written, other)) return sharedFileMessage(written, other);
+    }
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+// What the system knows of a file, by its name with links followed: its
+// identity (device and inode), its size and its modification time.
+struct FileStamp {
+  unsigned long long device = 0, inode = 0;
+  long long size = 0;
+  long long modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool characterDevice = false;
+
+  bool sameFileAs(const FileStamp& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of an existing file; nothing when the name gives no file (or
+// none that can be examined).
+std::optional<FileStamp> stampFile(const std::string& name);
+
+// Looks for a written file of the run that is the same file as the control
+// file, the main input, the met file or another written file, before
+// anything is opened. A file that exists is compared by identity, one that
+// does not by its absolute path with links resolved; character devices
+// (/dev/null, /dev/full) may take more than one written file. Returns the
+// message that stops the run, or nothing when every written file is apart.
+std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
+                                          const std::string& controlFile);
