@@ -230,7 +230,13 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   G = depressedSection(link, r, G);
   float Dp = 0;
   if (!depositionTerm(hour, r, s, Dp)) return {ElementOutcome::dropped, 0};
-  if (hour.VS != 0) G = G * settlingFactor(hour, r, s);
+  if (hour.VS != 0) {
+    // Just downwind of the element, below the source, K is so small that the
+    // factor overflows: the plume has not yet settled down to the receptor.
+    const float settling = settlingFactor(hour, r, s);
+    if (std::isinf(settling)) return {ElementOutcome::amount, 0};
+    G = G * settling;
+  }
   const float V = verticalTerm(hour, r, s.sigmaZ);
   return {ElementOutcome::amount, G * (V - Dp)};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "dispersion/element_plume.h"
@@ -23,6 +24,12 @@ const float* growthPowers(float g);
 // rounded exactly as the walk rounds it. The downwind phase uses the same
 // ends negated, which rounding to nearest gives bit for bit.
 constexpr int kLadderSize = 64;
+
+// Elements of one walk phase at most. With finite link ends and a width above
+// 0 a phase ends within about 1000 elements (the ends overflow to infinity,
+// which passes every link end, by then even for the narrowest width and the
+// smallest growth ratio); only ends that are not a number could walk on.
+constexpr int kMaxPhaseElements = 4096;
 struct ElementLadder {
   float W = 0, g = 1;
   std::array<float, kLadderSize> ends{};
@@ -85,7 +92,8 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
     float e1 = k == 0 ? 0.0f : dir * ends[k];
     float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * std::pow(ladder.g, static_cast<float>(k));
     bool phaseEnds = false;
-    for (;;) {  // an element
+    for (int taken = 0;; ++taken) {  // an element
+      if (taken == kMaxPhaseElements) return std::numeric_limits<float>::quiet_NaN();
       bool skip = false;
       if (dir > 0) {
         if (uDn >= e1 && uDn >= e2) {
