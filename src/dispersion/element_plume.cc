@@ -231,11 +231,13 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   float Dp = 0;
   if (!depositionTerm(hour, r, s, Dp)) return {ElementOutcome::dropped, 0};
   if (hour.VS != 0) {
-    // Just downwind of the element, below the source, K is so small that the
-    // factor overflows: the plume has not yet settled down to the receptor.
+    // Millimetres downwind of the element and below the source, K is so
+    // small that the settling factor, or G times it, overflows: the plume has
+    // not yet spread down to the receptor, so the element adds nothing.
     const float settling = settlingFactor(hour, r, s);
-    if (std::isinf(settling)) return {ElementOutcome::amount, 0};
-    G = G * settling;
+    const float settled = G * settling;
+    if (std::isinf(settling) || (std::isinf(settled) && std::isfinite(G))) return {ElementOutcome::amount, 0};
+    G = settled;
   }
   const float V = verticalTerm(hour, r, s.sigmaZ);
   return {ElementOutcome::amount, G * (V - Dp)};
