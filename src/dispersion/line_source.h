@@ -24,12 +24,6 @@ const float* growthPowers(float g);
 // rounded exactly as the walk rounds it. The downwind phase uses the same
 // ends negated, which rounding to nearest gives bit for bit.
 constexpr int kLadderSize = 64;
-
-// Elements of one walk phase at most. With finite link ends and a width above
-// 0 a phase ends within about 1000 elements (the ends overflow to infinity,
-// which passes every link end, by then even for the narrowest width and the
-// smallest growth ratio); only ends that are not a number could walk on.
-constexpr int kMaxPhaseElements = 4096;
 struct ElementLadder {
   float W = 0, g = 1;
   std::array<float, kLadderSize> ends{};
@@ -72,11 +66,18 @@ float computeCell(const HourSetup& hour, const LinkSetup& link, const ElementLad
                   const Receptor& receptor, const AlongLink& foot, long long& elements);
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
 
+// Elements of one walk phase at most. With finite link ends and a width above
+// 0 a phase ends within about 1000 elements (the ends overflow to infinity,
+// which passes every link end, by then even for the narrowest width and the
+// smallest growth ratio); only ends that are not a number could walk on.
+constexpr int kMaxPhaseElements = 4096;
+
 // The element walk of one receptor along one link. The link is cut into
 // elements of length W, W*g, W*g^2, ... measured from the receptor's foot
 // point, first upwind (+u) and then downwind (-u), each phase ending at a link
 // end. element(e1, e2) gives the element's outcome; the amounts are summed in
-// walk order, in single precision.
+// walk order, in single precision. A phase that reaches kMaxPhaseElements
+// ends the walk with not a number, which the hour's totals then report.
 template <class Element>
 float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& element) {
   const float* ends = ladder.ends.data();

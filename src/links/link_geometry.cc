@@ -30,8 +30,9 @@ double linkLength(const Link& link) {
   return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 
-// Coordinates that overflow single precision once scaled (or whose squares
-// do) would leave the along-link positions of the receptors not a number.
+// Coordinates that overflow single precision once scaled, and lengths or
+// receptor distances whose squares overflow it, would leave the receptors'
+// positions along the link not a number, and their element walks without end.
 void checkCoordinatesAreFinite(FileSet& files, const Link& link, int position, float scale) {
   const std::pair<const char*, float> coordinates[] = {
       {"X1", link.X1}, {"Y1", link.Y1}, {"X2", link.X2}, {"Y2", link.Y2}};
@@ -60,9 +61,9 @@ void checkReceptorDistances(RunState& state, const Link& link, int position) {
       const float squared = dx * dx + dy * dy;
       if (std::isfinite(squared)) continue;
       stopWithMessage(state.files, "The squared distance from receptor " + std::to_string(r) + " to end " +
-                                 std::to_string(end) + " of " + linkName(link, position) + " works out as " +
-                                 messageNumber(squared) +
-                                 " m2: receptors must lie less than about 1.8e19 m from every link end.");
+                                       std::to_string(end) + " of " + linkName(link, position) + " works out as " +
+                                       messageNumber(squared) +
+                                       " m2: receptors must lie less than about 1.8e19 m from every link end.");
     }
   }
 }
