@@ -230,7 +230,15 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   G = depressedSection(link, r, G);
   float Dp = 0;
   if (!depositionTerm(hour, r, s, Dp)) return {ElementOutcome::dropped, 0};
-  if (hour.VS != 0) G = G * settlingFactor(hour, r, s);
+  if (hour.VS != 0) {
+    // Millimetres downwind of the element and below the source, K is so
+    // small that the settling factor, or G times it, overflows: the plume has
+    // not yet spread down to the receptor, so the element adds nothing.
+    const float settling = settlingFactor(hour, r, s);
+    const float settled = G * settling;
+    if (std::isinf(settling) || (std::isinf(settled) && std::isfinite(G))) return {ElementOutcome::amount, 0};
+    G = settled;
+  }
   const float V = verticalTerm(hour, r, s.sigmaZ);
   return {ElementOutcome::amount, G * (V - Dp)};
 }

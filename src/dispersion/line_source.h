@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "dispersion/element_plume.h"
@@ -65,11 +66,18 @@ float computeCell(const HourSetup& hour, const LinkSetup& link, const ElementLad
                   const Receptor& receptor, const AlongLink& foot, long long& elements);
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
 
+// Elements of one walk phase at most. With finite link ends and a width above
+// 0 a phase ends within about 1000 elements (the ends overflow to infinity,
+// which passes every link end, by then even for the narrowest width and the
+// smallest growth ratio); only ends that are not a number could walk on.
+constexpr int kMaxPhaseElements = 4096;
+
 // The element walk of one receptor along one link. The link is cut into
 // elements of length W, W*g, W*g^2, ... measured from the receptor's foot
 // point, first upwind (+u) and then downwind (-u), each phase ending at a link
 // end. element(e1, e2) gives the element's outcome; the amounts are summed in
-// walk order, in single precision.
+// walk order, in single precision. A phase that reaches kMaxPhaseElements
+// ends the walk with not a number, which the hour's totals then report.
 template <class Element>
 float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& element) {
   const float* ends = ladder.ends.data();
@@ -85,7 +93,8 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
     float e1 = k == 0 ? 0.0f : dir * ends[k];
     float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * std::pow(ladder.g, static_cast<float>(k));
     bool phaseEnds = false;
-    for (;;) {  // an element
+    for (int taken = 0;; ++taken) {  // an element
+      if (taken == kMaxPhaseElements) return std::numeric_limits<float>::quiet_NaN();
       bool skip = false;
       if (dir > 0) {
         if (uDn >= e1 && uDn >= e2) {

@@ -120,6 +120,10 @@ void readPollutantLine(RunState& s) {
   line += " 28";
   std::string mode(1, s.modeChar);
   in.readFromText(line, {FreeItem::integer(s.tier), FreeItem::text(mode, 1), FreeItem::real(s.molecularWeight)});
+  // Any other tier would be echoed as given and run as tier 1.
+  if (s.tier != 1 && s.tier != 2)
+    stopWithMessage(s.files, "The tier must be 1 or 2; the main input gives " + std::to_string(s.tier) +
+                                 " (record 6).");
   s.modeChar = mode.empty() ? ' ' : mode[0];
 
   s.outputFactor = 1.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "driver/messages.h"
 #include "driver/run_state.h"
@@ -26,6 +28,44 @@ double linkLength(const Link& link) {
   const float dx = link.X2 - link.X1;
   const float dy = link.Y2 - link.Y1;
   return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+// Coordinates that overflow single precision once scaled, and lengths or
+// receptor distances whose squares overflow it, would leave the receptors'
+// positions along the link not a number, and their element walks without end.
+void checkCoordinatesAreFinite(FileSet& files, const Link& link, int position, float scale) {
+  const std::pair<const char*, float> coordinates[] = {
+      {"X1", link.X1}, {"Y1", link.Y1}, {"X2", link.X2}, {"Y2", link.Y2}};
+  for (const auto& [name, value] : coordinates)
+    if (!std::isfinite(value))
+      stopWithMessage(files, "The coordinate " + std::string(name) + " of " + linkName(link, position) +
+                                 " works out as " + messageNumber(value) + " m with the coordinate scale " +
+                                 messageNumber(scale) + ": link coordinates must be finite numbers.");
+}
+
+void checkLengthIsFinite(FileSet& files, const Link& link, int position) {
+  if (std::isfinite(link.LENGTH)) return;
+  stopWithMessage(files, "The length of " + linkName(link, position) + " works out as " +
+                             messageNumber(static_cast<float>(link.LENGTH)) +
+                             " m: its end points must lie less than about 1.8e19 m apart.");
+}
+
+// The receptor set-up squares these distances in single precision.
+void checkReceptorDistances(RunState& state, const Link& link, int position) {
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    const Receptor& receptor = state.receptors[r];
+    const std::pair<float, float> ends[] = {{link.X1, link.Y1}, {link.X2, link.Y2}};
+    for (int end = 1; end <= 2; ++end) {
+      const float dx = receptor.X - ends[end - 1].first;
+      const float dy = receptor.Y - ends[end - 1].second;
+      const float squared = dx * dx + dy * dy;
+      if (std::isfinite(squared)) continue;
+      stopWithMessage(state.files, "The squared distance from receptor " + std::to_string(r) + " to end " +
+                                       std::to_string(end) + " of " + linkName(link, position) + " works out as " +
+                                       messageNumber(squared) +
+                                       " m2: receptors must lie less than about 1.8e19 m from every link end.");
+    }
+  }
 }
 
 [[noreturn]] void stopWithLayout(FileSet& files, std::string_view layout, std::string_view reason) {
@@ -90,9 +130,12 @@ void computeLinkGeometry(RunState& state) {
   for (int i = 1; i <= state.linkCount; ++i) {
     Link& link = state.links[i];
     scaleToMetres(link, state.coordinateScale);
+    checkCoordinatesAreFinite(state.files, link, i, state.coordinateScale);
     link.LENGTH = linkLength(link);
     link.inputLength = link.LENGTH;
+    checkLengthIsFinite(state.files, link, i);
     checkLink(state.files, link, i);
+    checkReceptorDistances(state, link, i);
     link.BRG = linkBearing(link);
     storeAnglePairs(link);
   }

@@ -22,7 +22,9 @@ int volumeToCapacityBand(float VC) {
 
 // Lays the queue from the first end point along the bearing, with the sine
 // and cosine pair of the bearing's quadrant; the products are formed in
-// double precision from the single-precision values.
+// double precision from the single-precision values. A bearing of exactly 0
+// (a link a hair east of due north, whose angle rounds to north) takes the
+// row of the bearings up to 360, which holds due north.
 void placeFarEndPoint(Link& link) {
   const double x1 = link.X1, y1 = link.Y1, length = link.LENGTH;
   const float brg = link.BRG;
@@ -32,7 +34,7 @@ void placeFarEndPoint(Link& link) {
   } else if (brg > 180 && brg <= 270) {
     link.X2 = static_cast<float>(x1 - double(link.cos270) * length);
     link.Y2 = static_cast<float>(y1 - double(link.sin270) * length);
-  } else if (brg > 270 && brg <= 360) {
+  } else if ((brg > 270 && brg <= 360) || brg == 0) {
     link.X2 = static_cast<float>(x1 - double(link.sin360) * length);
     link.Y2 = static_cast<float>(y1 + double(link.cos360) * length);
   } else if (brg > 0 && brg <= 90) {

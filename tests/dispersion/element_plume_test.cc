@@ -126,3 +126,61 @@ TEST_F(ElementFixture, DepositionLowersTheAmountAndSettlingMovesItDownward) {
   hour.VS = 0;
   EXPECT_LT(element(0, 10).amount, belowSource);
 }
+
+// Wind along a fill section 10 m high and 10 m wide, class A at 1 m/s, with
+// settling (and deposition): a receptor at the fill's edge, 9 m below the
+// road, lies a fraction of a millimetre downwind of the upwind end of the
+// element that starts at its foot point. There K is so small that the
+// settling factor (receptor 1.0 m high), or the crosswind factor times it
+// (2.5 m high), overflows; the plume has not reached down to the receptor
+// and the element adds 0.
+struct FillEdgeFixture : ::testing::Test {
+  PlumeHour hour;
+  PlumeLink link;
+
+  FillEdgeFixture() {
+    hour.U = 1;
+    hour.k = 1;
+    hour.L = 800;
+    hour.ay = 0.45f;
+    hour.by = 0.9f;
+    hour.VS = 0.01f;
+    hour.v1 = 0.005f;
+    link.q = 1726;
+    link.w = 5;
+    link.H = 10;
+    link.alpha = 0.00017f;
+    link.sinAlpha = static_cast<float>(std::sin(static_cast<double>(link.alpha)));
+    link.cosAlpha = static_cast<float>(std::cos(static_cast<double>(link.alpha)));
+    link.tanAlpha = static_cast<float>(std::tan(static_cast<double>(link.alpha)));
+    link.az = 0.636914f;
+    link.bz = 0.897311f;
+    completePlumeLink(link);
+  }
+  ElementResult element(float Z, float e1, float e2) {
+    return elementContribution(hour, link, makePlumeReceptor(hour, link, 5.0, Z - link.H, 1.0), e1, e2);
+  }
+};
+
+TEST_F(FillEdgeFixture, AnElementWhoseSettlingOverflowsAddsZero) {
+  for (const float Z : {1.0f, 2.5f}) {
+    for (const float v1 : {0.005f, 0.0f}) {
+      hour.v1 = v1;
+      const ElementResult result = element(Z, 0, -10);
+      EXPECT_EQ(result.outcome, ElementOutcome::amount) << Z << " " << v1;
+      EXPECT_EQ(result.amount, 0.0f) << Z << " " << v1;
+    }
+  }
+}
+
+TEST_F(FillEdgeFixture, ElementsWhoseSettlingStaysFiniteKeepTheirAmounts) {
+  // The bits these elements had before the overflow was guarded.
+  struct Case { float Z, v1, e1, e2, amount; };
+  for (const Case c : {Case{1.0f, 0.005f, 0, 10, 0x1.21b0bep+4f}, Case{1.0f, 0, 10, 21, 0x1.7a5f5p+5f},
+                       Case{2.5f, 0.005f, 0, 10, -0x1.56ae56p+7f}, Case{2.5f, 0.005f, 0, 2, 0x1.cde55cp-101f}}) {
+    hour.v1 = c.v1;
+    const ElementResult result = element(c.Z, c.e1, c.e2);
+    EXPECT_EQ(result.outcome, ElementOutcome::amount) << c.Z << " " << c.e2;
+    EXPECT_EQ(result.amount, c.amount) << c.Z << " " << c.e2;
+  }
+}

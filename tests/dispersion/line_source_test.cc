@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,54 @@ TEST(ElementWalk, SkipsElementsUntilTheyReachTheLink) {
       {-100, -20, {{-20, -30}, {-30, -70}, {-70, -100}}},
   };
   for (const Case& c : cases) EXPECT_EQ(walkOf(c.uDn, c.uUp, 10, 2), c.elements) << c.uDn;
+}
+
+// Elements taken in each phase of a walk, every element dropped so that only
+// the link's ends can end a phase. Gives up (instead of hanging) long after
+// the cap.
+struct PhaseCount {
+  float sum = 0;
+  int upwind = 0, downwind = 0;
+};
+PhaseCount countPhases(float uDn, float uUp, float W, float g) {
+  PhaseCount count;
+  long long calls = 0;
+  count.sum = walkElements(uDn, uUp, W, g, [&](float e1, float e2) {
+    if (++calls > 100LL * kMaxPhaseElements) throw std::runtime_error("the walk does not end");
+    (e1 + e2 > 0 ? count.upwind : count.downwind) += 1;  // the upwind phase lies at u > 0
+    return ElementResult{ElementOutcome::dropped, 0};
+  });
+  return count;
+}
+
+TEST(ElementWalk, FiniteLinkEndsNeverReachThePhaseCap) {
+  // The longest phases: the narrowest width, the smallest growth ratio and
+  // link ends at the largest finite positions.
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const float narrowest = std::numeric_limits<float>::denorm_min();
+  struct Case { float uDn, uUp, W, g; };
+  for (const Case& c : {Case{-kMax, kMax, narrowest, 1.1f}, Case{-kMax, kMax, 1e-30f, 1.1f},
+                        Case{-3e19f, 3e19f, 1e-3f, 1.1f}, Case{-kMax, kMax, 1, 4.0f}}) {
+    const PhaseCount count = countPhases(c.uDn, c.uUp, c.W, c.g);
+    EXPECT_FALSE(std::isnan(count.sum)) << c.W;
+    EXPECT_GT(count.upwind, 0) << c.W;
+    EXPECT_GT(count.downwind, 0) << c.W;
+    EXPECT_LT(count.upwind, kMaxPhaseElements / 2) << c.W;
+    EXPECT_LT(count.downwind, kMaxPhaseElements / 2) << c.W;
+  }
+}
+
+TEST(ElementWalk, LinkEndsThatAreNotANumberEndAtTheCapWithNotANumber) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case { float uDn, uUp; };
+  // Each would walk on for ever: no element end ever passes a downwind end
+  // that is not a number.
+  for (const Case& c : {Case{nan, nan}, Case{nan, 50}, Case{nan, -50}}) {
+    PhaseCount count;
+    ASSERT_NO_THROW(count = countPhases(c.uDn, c.uUp, 10, 1.1f)) << c.uDn << " " << c.uUp;
+    EXPECT_TRUE(std::isnan(count.sum)) << c.uDn << " " << c.uUp;
+    EXPECT_LE(count.upwind + count.downwind, 2 * kMaxPhaseElements);
+  }
 }
 
 TEST(ReceptorSetup, AdjustsTheReceptorHeightOnAFillSlope) {

@@ -145,6 +145,23 @@ TEST(MainInput, PollutantLine) {
   }
 }
 
+TEST(MainInput, TierOtherThanOneOrTwoStopsAtThePollutantLine) {
+  for (const char* line : {"3 C", "0 C", "-1 P", "12 'P' 30"}) {
+    TestRun run;
+    Deck deck;
+    deck.pollutant = line;
+    load(run, deck);
+    EXPECT_THROW(readMainInput(run.state), RunStop) << line;
+    const std::string tier = std::string(line).substr(0, std::string(line).find(' '));
+    const std::string message = " The tier must be 1 or 2; the main input gives " + tier + " (record 6).";
+    EXPECT_TRUE(run.messages.str().ends_with(
+        " \r\n READING RECEPTOR LOCATIONS FROM THE CONTROL FILE\r\n" + message + "\r\n"))
+        << run.messages.str();
+    EXPECT_TRUE(run.console.str().ends_with(message + "\n")) << run.console.str();
+    EXPECT_EQ(run.state.linkCount, 0) << line;  // the link section is not read
+  }
+}
+
 std::string receptorLines(int count) {
   std::string lines;
   for (int i = 1; i <= count; ++i) lines += (i > 1 ? "\r\n" : "") + std::string("'R' 1 2 3");

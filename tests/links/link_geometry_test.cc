@@ -104,4 +104,44 @@ TEST(LinkGeometry, LinksWithoutWidthOrLengthAreRejectedByName) {
   }
 }
 
+// Values beyond single precision, once scaled or squared, would leave the
+// receptors' positions along the link not a number (and the walk without end).
+TEST(LinkGeometry, CoordinatesLengthsAndReceptorDistancesMustBeFinite) {
+  struct Case {
+    LinkShape shape;
+    float scale, receptorX;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {{0, 0, 1e9f, 0, 0, 10}, 1e30f, 0,
+       "The coordinate X2 of link 1 works out as inf m with the coordinate scale 1e+30: link coordinates must be "
+       "finite numbers."},
+      {{0, -1e10f, 0, 0, 0, 10}, -1e30f, 0,
+       "The coordinate Y1 of link 1 works out as inf m with the coordinate scale -1e+30: link coordinates must be "
+       "finite numbers."},
+      {{-3e38f, 0, 3e38f, 0, 0, 10}, 1, 0,
+       "The length of link 1 works out as inf m: its end points must lie less than about 1.8e19 m apart."},
+      {{0, 0, 100, 0, 0, 10}, 1, 2e19f,
+       "The squared distance from receptor 1 to end 1 of link 1 works out as inf m2: receptors must lie less than "
+       "about 1.8e19 m from every link end."},
+      {{0, 0, 1e19f, 0, 0, 10}, 1, -9e18f,
+       "The squared distance from receptor 1 to end 2 of link 1 works out as inf m2: receptors must lie less than "
+       "about 1.8e19 m from every link end."},
+      {{0, 0, 1e-28f, 0, 0, 1e-30f}, 1e30f, 0, ""},
+      {{0, 0, 100, 0, 0, 10}, 1, 1.8e19f, ""},
+  };
+  for (const Case& c : cases) {
+    TestRun run;
+    setLinks(run, {c.shape}, c.scale);
+    run.state.receptorCount = 1;
+    run.state.receptors[1] = Receptor{"R", c.receptorX, 0, 1.8f};
+    if (c.message.empty()) {
+      EXPECT_NO_THROW(computeLinkGeometry(run.state)) << c.receptorX;
+      continue;
+    }
+    EXPECT_THROW(computeLinkGeometry(run.state), RunStop) << c.message;
+    EXPECT_EQ(run.messages.str(), " " + c.message + "\r\n");
+    EXPECT_EQ(run.console.str(), " " + c.message + "\n");
+  }
+}
+
 }  // namespace

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "deck_runner.h"
 #include "links/link_geometry.h"
 #include "test_run.h"
 
@@ -62,6 +70,65 @@ TEST(QueueModel, WorkedExamples) {
     EXPECT_NEAR(link.Y2, c.Y2 == 0 ? 0 : link.LENGTH, 1e-4);
     EXPECT_EQ(link.inputLength, c.X2 + c.Y2);
   }
+}
+
+TEST(QueueModel, ABearingOfZeroLaysTheQueueNorthLikeABearingOf360) {
+  // A hair east of due north the bearing rounds to 0, which no quadrant of
+  // the bearings above 0 holds; it is kept as 0 and the queue still laid.
+  const Signal signal{90, 40, 2.0f, 900, 2, 1600, 1, 3};
+  TestRun hair, north;
+  for (auto [run, X2] : {std::pair{&hair, 1000.0001f}, std::pair{&north, 1000.0f}}) {
+    Link& link = run->state.links[1];
+    link.X1 = 1000;
+    setQueueLink(*run, X2, 1000, signal);
+    computeQueues(run->state);
+  }
+  const Link& a = hair.state.links[1];
+  const Link& b = north.state.links[1];
+  EXPECT_EQ(a.BRG, 0.0f);
+  EXPECT_EQ(b.BRG, 360.0f);
+  EXPECT_EQ(a.LENGTH, 30.0);
+  EXPECT_EQ(a.LENGTH, b.LENGTH);
+  EXPECT_NEAR(a.X2, b.X2, 1e-3);
+  EXPECT_NEAR(a.Y2, b.Y2, 1e-3);
+  EXPECT_EQ(b.X2, 1000.0f);
+  EXPECT_EQ(b.Y2, 30.0f);
+}
+
+// The hourly values of the CSV POS file of a one-receptor run, in order.
+std::vector<double> hourlyValues(const std::string& csv) {
+  std::vector<double> values;
+  std::istringstream lines(csv);
+  std::string line;
+  for (int heading = 0; heading < 7 && std::getline(lines, line);) ++heading;  // six lines and the column names
+  while (std::getline(lines, line)) values.push_back(std::stod(line.substr(line.rfind(',') + 1)));
+  return values;
+}
+
+TEST(QueueModel, ADeckWithABearingOfZeroGivesTheKerbValuesOfTheDeckPointingDueNorth) {
+  const std::filesystem::path deck =
+      std::filesystem::path(TARNWICK_SOURCE_DIR) / "tests/decks/queue_link_bearing_zero";
+  std::vector<double> kerb[2];
+  for (int run = 0; run < 2; ++run) {
+    DeckRunner runner;
+    for (const char* name : {"tarnk.ctl", "met.dat", "main.inp"})
+      std::filesystem::copy_file(deck / name, runner.dir() / name);
+    if (run == 1) {  // the far end exactly north: X2 = 1000, bearing 360
+      std::string input = runner.read("main.inp");
+      input.replace(input.find("1000.0001"), 9, "1000.");
+      runner.write("main.inp", input);
+    }
+    ASSERT_EQ(runner.run(), 0) << runner.console();
+    kerb[run] = hourlyValues(runner.read("series.csv"));
+  }
+  ASSERT_EQ(kerb[0].size(), 24u);
+  ASSERT_EQ(kerb[0].size(), kerb[1].size());
+  double highest = 0;
+  for (size_t h = 0; h < kerb[0].size(); ++h) {
+    EXPECT_NEAR(kerb[0][h], kerb[1][h], 0.0101) << "hour " << h + 1;  // the last digit may round apart
+    highest = std::max(highest, kerb[0][h]);
+  }
+  EXPECT_GT(highest, 40.0);
 }
 
 TEST(QueueModel, LaneVolumeIsAnIntegerQuotient) {
