@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -43,11 +44,13 @@ class DeckRunner {
     return text.str();
   }
 
-  // Runs in-process with the working directory switched to the deck.
-  int run() {
+  // Runs in-process with the working directory switched to the deck;
+  // prepare, when given, may change the run state first (a seam of a test).
+  int run(const std::function<void(RunState&)>& prepare = {}) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     auto state = std::make_unique<RunState>();
+    if (prepare) prepare(*state);
     std::ostringstream console;
     int status = runTarnwick(*state, console);
     std::filesystem::current_path(previous);
