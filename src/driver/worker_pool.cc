@@ -18,26 +18,34 @@ std::thread startThread(std::function<void()> body) { return std::thread(std::mo
 
 WorkerPool::WorkerPool(int threadCount, const ThreadStarter& start) {
   helpers_.reserve(threadCount > 1 ? threadCount - 1 : 0);
-  for (int worker = 1; worker < threadCount; ++worker) {
-    try {
-      helpers_.push_back(start([this, worker] { helperLoop(worker); }));
-    } catch (const std::system_error& refused) {
-      startFailure_ = refused.what();
-      break;
-    } catch (const std::bad_alloc& refused) {
-      startFailure_ = "not enough memory";
-      break;
+  try {
+    for (int worker = 1; worker < threadCount; ++worker) {
+      try {
+        helpers_.push_back(start([this, worker] { helperLoop(worker); }));
+      } catch (const std::system_error& refused) {
+        startFailure_ = refused.what();
+        break;
+      } catch (const std::bad_alloc&) {
+        startFailure_ = "not enough memory";
+        break;
+      }
     }
+  } catch (...) {  // any other fault: the helpers already started end first
+    stopHelpers();
+    throw;
   }
 }
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { stopHelpers(); }
+
+void WorkerPool::stopHelpers() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   started_.notify_all();
   for (std::thread& helper : helpers_) helper.join();
+  helpers_.clear();
 }
 
 void WorkerPool::keepFailure(std::exception_ptr failure) {

@@ -48,6 +48,7 @@ class WorkerPool {
   void runJob(void* context, JobFunction function);
   void helperLoop(int worker);
   void keepFailure(std::exception_ptr failure);
+  void stopHelpers();
 
   std::vector<std::thread> helpers_;
   std::string startFailure_;

@@ -59,6 +59,17 @@ TEST(WorkerPool, HelpersTheSystemRefusesLeaveThoseThatStarted) {
   EXPECT_TRUE(all.startFailure().empty());
 }
 
+// A fault of another kind is not a refusal: it leaves the constructor,
+// after the helpers already started have ended.
+TEST(WorkerPool, AStartFaultThatIsNotARefusalLeavesNoHelperRunning) {
+  auto started = std::make_shared<int>(0);
+  const ThreadStarter faulty = [=](std::function<void()> body) {
+    if (++*started == 2) throw std::logic_error("broken starter");
+    return std::thread(std::move(body));
+  };
+  EXPECT_THROW(WorkerPool(4, faulty), std::logic_error);
+}
+
 // Worker `thrower` throws; the others take a while, so that they are still
 // on the job when the exception is raised.
 struct ThrowingJob {
