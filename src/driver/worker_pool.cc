@@ -3,8 +3,8 @@
 #include <sched.h>
 
 #include <new>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 int processorCount() {
   cpu_set_t set;
