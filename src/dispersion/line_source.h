@@ -45,7 +45,8 @@ struct LinkCache {
 
 // Workers and link caches of the hour loop, created once per run.
 struct LineSourceWorkspace {
-  explicit LineSourceWorkspace(int threadCount) : pool(threadCount), links(kMaxLinks + 1) {}
+  explicit LineSourceWorkspace(int threadCount, const ThreadStarter& start = startThread)
+      : pool(threadCount, start), links(kMaxLinks + 1) {}
   WorkerPool pool;
   std::vector<LinkCache> links;
 };

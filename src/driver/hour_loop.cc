@@ -1,5 +1,7 @@
 #include "driver/hour_loop.h"
 
+#include <iostream>
+
 #include "dispersion/line_source.h"
 #include "dispersion/met_reader.h"
 #include "driver/file_identity.h"
@@ -77,6 +79,15 @@ void finishPass(RunState& state) {
   state.metState.metStartFound = false;
 }
 
+// A worker the system would not start only makes the run slower: say so to
+// the person watching, on standard error, and go on with the others.
+void noteWorkersMissing(const WorkerPool& pool, int wanted) {
+  if (pool.threadCount() >= wanted) return;
+  std::cerr << "tarnwick: only " << pool.threadCount() << " of " << wanted
+            << " worker threads could be started (" << pool.startFailure()
+            << "); the run goes on with them, with the same results.\n";
+}
+
 void runPass(RunState& state, LineSourceWorkspace& workspace) {
   LoopState& loop = state.loop;
   loop.currentDay = state.startJulian;
@@ -97,7 +108,9 @@ void runHourLoop(RunState& state) {
   const int passes = state.linkContributionOption + 1;
   prepareLinkPages(state);
   // One worker per processor the process may use; created once for the whole loop.
-  LineSourceWorkspace workspace(processorCount());
+  const int processors = processorCount();
+  LineSourceWorkspace workspace(processors, state.startWorker);
+  noteWorkersMissing(workspace.pool, processors);
   for (state.loop.passNumber = 1; state.loop.passNumber <= passes; ++state.loop.passNumber) {
     if (state.loop.passNumber == 2) writeProgressPair(state.files, "CALCULATING LINK CONTRIBUTIONS.");
     runPass(state, workspace);

@@ -11,6 +11,12 @@ int main(int argc, char** argv) {
   guardProcess();
   std::ios::sync_with_stdio(false);
   if (argc > 1) return handleCommandLine(argc, argv, std::cout, std::cerr);
-  auto state = std::make_unique<RunState>();
+  std::unique_ptr<RunState> state;
+  try {
+    state = std::make_unique<RunState>();
+  } catch (...) {  // the run's tables could not be made: nothing is open yet
+    std::cout << ' ' << internalErrorLine() << '\n' << std::flush;
+    return 1;
+  }
   return runTarnwick(*state, std::cout);
 }

@@ -1,8 +1,10 @@
 #include "driver/run_driver.h"
 
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,7 @@ void openWorkFile(FileSet& files, const std::string& name, const char* failure, 
 void openFileSet(FileSet& files) {
   const auto& n = files.names;
   files.messageFile = openOutput(files, n[0], "Error opening the message file.", true);
+  files.messageFile.flushEachLine = true;
   files.mainInput = openInput(files, n[1], "Error opening the input file.");
   files.metData = openInput(files, n[2], "Error opening the meteorological datafile.");
   files.metStamp = stampFile(n[2]);  // checked again before the second pass
@@ -147,8 +150,8 @@ void writeClosingLines(FileSet& files) {
 
 // After a stop every written file is flushed. A file that could not be
 // written in full is named in the message file, and on the console unless
-// that failure is the stop itself, which the writer has announced there.
-void closeAfterStop(FileSet& files, const std::string& reason) {
+// that failure is the stop itself and already announced there.
+void closeAfterStop(FileSet& files, const RunStop& stop) {
   std::vector<std::string> failed;
   for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
                           &files.linkFile, &files.csvFile}) {
@@ -162,17 +165,64 @@ void closeAfterStop(FileSet& files, const std::string& reason) {
   for (const std::string& name : failed) {
     const std::string message = "Error writing the file " + name + ".";
     writeFreeLine(files.messageFile, {message});
-    if (message != reason) writeFreeLine(files.console, {message});
+    if (message != stop.reason || !stop.onConsole) writeFreeLine(files.console, {message});
   }
   if (files.messageFile.isOpen()) files.messageFile.stream->flush();
   if (files.console.isOpen()) files.console.stream->flush();
 }
 
+// Ends the run after a stop: every file flushed, a file that could not be
+// written named, every file closed.
+int endAfterStop(FileSet& files, std::ostream& console, const RunStop& stop) {
+  try {
+    closeAfterStop(files, stop);
+  } catch (...) {
+  }
+  console.flush();
+  files.owned.clear();
+  return 1;
+}
+
+// An exception that is not a stop of the run (memory refused, a system
+// error, a fault of the program itself) is written as one line to the
+// message file, when open, and the console; then the run ends as after a
+// stop. Called inside the handler; nothing may escape it.
+RunStop stopForInternalError(FileSet& files) {
+  RunStop stop;
+  try {
+    stop.reason = internalErrorLine();
+  } catch (...) {  // not even memory for the line: the status alone says it
+    return stop;
+  }
+  for (OutputFile* out : {&files.messageFile, &files.console}) {
+    try {
+      writeFreeLine(*out, {stop.reason});
+    } catch (...) {  // a failed message file is named after the stop
+    }
+  }
+  return stop;
+}
+
 }  // namespace
+
+std::string internalErrorLine() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "Internal error: out of memory (std::bad_alloc).";
+  } catch (const std::exception& fault) {
+    std::string line = std::string("Internal error: ") + fault.what();
+    if (line.back() != '.') line += '.';
+    return line;
+  } catch (...) {
+    return "Internal error: an exception of unknown kind.";
+  }
+}
 
 int runTarnwick(RunState& state, std::ostream& console) {
   FileSet& files = state.files;
   files.console = OutputFile{&console, "console", "\n"};
+  files.console.flushEachLine = true;
   try {
     state.report.clock.startup = readClock();
     readFileNames(files);
@@ -183,12 +233,8 @@ int runTarnwick(RunState& state, std::ostream& console) {
     files.owned.clear();  // closes every file
     return 0;
   } catch (const RunStop& stop) {
-    try {
-      closeAfterStop(files, stop.reason);
-    } catch (const RunStop&) {
-    }
-    console.flush();
-    files.owned.clear();
-    return 1;
+    return endAfterStop(files, console, stop);
+  } catch (...) {
+    return endAfterStop(files, console, stopForInternalError(files));
   }
 }

@@ -7,6 +7,7 @@
 #include "dispersion/met_records.h"
 #include "driver/file_set.h"
 #include "driver/limits.h"
+#include "driver/worker_pool.h"
 #include "links/link_records.h"
 #include "report/report_state.h"
 #include "stats/statistics_state.h"
@@ -86,6 +87,8 @@ struct RunState {
   }
 
   LoopState loop;
+  // Starts the hour loop's worker threads (tests put in one the system refuses).
+  ThreadStarter startWorker = startThread;
   StatisticsState stats;
   ReportState report;
 

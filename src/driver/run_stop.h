@@ -8,6 +8,7 @@
 // main catches it, flushes and closes every output and exits with status 1.
 struct RunStop {
   std::string reason;  // the message as written (for tests and the exit path)
+  bool onConsole = true;  // false: the stop path still has to write reason there
 };
 
 [[noreturn]] void stopRun(std::string_view reason);

@@ -2,6 +2,10 @@
 
 #include <sched.h>
 
+#include <new>
+#include <system_error>
+#include <utility>
+
 int processorCount() {
   cpu_set_t set;
   CPU_ZERO(&set);
@@ -10,17 +14,43 @@ int processorCount() {
   return hardware > 0 ? static_cast<int>(hardware) : 1;
 }
 
-WorkerPool::WorkerPool(int threadCount) {
-  for (int worker = 1; worker < threadCount; ++worker) helpers_.emplace_back(&WorkerPool::helperLoop, this, worker);
+std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+WorkerPool::WorkerPool(int threadCount, const ThreadStarter& start) {
+  helpers_.reserve(threadCount > 1 ? threadCount - 1 : 0);
+  try {
+    for (int worker = 1; worker < threadCount; ++worker) {
+      try {
+        helpers_.push_back(start([this, worker] { helperLoop(worker); }));
+      } catch (const std::system_error& refused) {
+        startFailure_ = refused.what();
+        break;
+      } catch (const std::bad_alloc&) {
+        startFailure_ = "not enough memory";
+        break;
+      }
+    }
+  } catch (...) {  // any other fault: the helpers already started end first
+    stopHelpers();
+    throw;
+  }
 }
 
-WorkerPool::~WorkerPool() {
+WorkerPool::~WorkerPool() { stopHelpers(); }
+
+void WorkerPool::stopHelpers() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   started_.notify_all();
   for (std::thread& helper : helpers_) helper.join();
+  helpers_.clear();
+}
+
+void WorkerPool::keepFailure(std::exception_ptr failure) {
+  std::lock_guard lock(mutex_);
+  if (!failure_) failure_ = std::move(failure);
 }
 
 void WorkerPool::runJob(void* context, JobFunction function) {
@@ -33,12 +63,24 @@ void WorkerPool::runJob(void* context, JobFunction function) {
     context_ = context;
     function_ = function;
     running_ = static_cast<int>(helpers_.size());
+    failure_ = nullptr;
     ++generation_;
   }
   started_.notify_all();
-  function(context, 0);
-  std::unique_lock lock(mutex_);
-  finished_.wait(lock, [this] { return running_ == 0; });
+  // The helpers use the job until they finish it, so the calling thread
+  // waits for them even when its own share fails.
+  try {
+    function(context, 0);
+  } catch (...) {
+    keepFailure(std::current_exception());
+  }
+  std::exception_ptr failure;
+  {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return running_ == 0; });
+    failure = std::exchange(failure_, nullptr);
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void WorkerPool::helperLoop(int worker) {
@@ -54,7 +96,11 @@ void WorkerPool::helperLoop(int worker) {
       context = context_;
       function = function_;
     }
-    function(context, worker);
+    try {
+      function(context, worker);
+    } catch (...) {
+      keepFailure(std::current_exception());
+    }
     bool last;
     {
       std::lock_guard lock(mutex_);

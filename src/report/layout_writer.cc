@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -377,16 +376,18 @@ class LayoutRun {
   }
 };
 
-// A failed stream (full disk, closed device) stops the run.
+// A failed stream (full disk, closed device) stops the run; the stop path
+// names the file on the console and in the message file.
 void checkWritten(OutputFile& out) {
   if (!out.stream->fail()) return;
-  std::string message = "Error writing the file " + out.name + ".";
-  if (out.stream != &std::cout && out.name != "console") std::cout << ' ' << message << '\n' << std::flush;
-  stopRun(message);
+  throw RunStop{"Error writing the file " + out.name + ".", false};
 }
 
 void writeText(OutputFile& out, const std::string& text) {
   out.stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+  // Progress and error lines are pushed out at once, so that a person
+  // watching (or a run that is killed) sees every line written so far.
+  if (out.flushEachLine && !out.lineOpen) out.stream->flush();
   checkWritten(out);
 }
 

@@ -13,6 +13,7 @@ struct OutputFile {
   bool lineOpen = false;
   int column = 0;  // characters written on the open line
   int pendingBlanks = 0;  // blanks of nX not yet written on the open line
+  bool flushEachLine = false;  // the console and the message file: each line is flushed as it ends
 
   bool isOpen() const { return stream != nullptr; }
 };

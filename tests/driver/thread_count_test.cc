@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "deck_runner.h"
+#include "driver/run_state.h"
 #include "driver/worker_pool.h"
 
 namespace {
@@ -47,12 +51,12 @@ struct DeckRun {
   std::array<std::string, kOutputs.size()> files;
 };
 
-DeckRun runIntersectionDeck(int processors) {
+DeckRun runIntersectionDeck(int processors, const ThreadStarter& startWorker = startThread) {
   AffinityLimit limit(processors);
   EXPECT_EQ(processorCount(), processors);
   DeckRunner runner;
   runner.copyDeck(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "intersection");
-  EXPECT_EQ(runner.run(), 0);
+  EXPECT_EQ(runner.run([&](RunState& state) { state.startWorker = startWorker; }), 0);
   DeckRun run{maskClock(runner.console()), {}};
   for (size_t i = 0; i < kOutputs.size(); ++i) run.files[i] = maskClock(runner.read(kOutputs[i]));
   return run;
@@ -69,4 +73,20 @@ TEST(ThreadCount, OneAndTwoWorkersWriteTheSameBytes) {
     EXPECT_FALSE(one.files[i].empty()) << kOutputs[i];
     EXPECT_EQ(one.files[i], two.files[i]) << kOutputs[i];
   }
+}
+
+// A system that starts no worker thread (a process limit, no memory for a
+// stack) leaves the run on the calling thread alone, with the same results.
+TEST(ThreadCount, WorkersTheSystemRefusesLeaveTheSameBytes) {
+  if (processorCount() < 2) GTEST_SKIP() << "needs two processors";
+  const DeckRun two = runIntersectionDeck(2);
+  testing::internal::CaptureStderr();
+  const DeckRun refused = runIntersectionDeck(2, [](std::function<void()>) -> std::thread {
+    throw std::system_error(EAGAIN, std::generic_category(), "thread limit");
+  });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tarnwick: only 1 of 2 worker threads could be started (thread limit: Resource temporarily "
+            "unavailable); the run goes on with them, with the same results.\n");
+  EXPECT_EQ(refused.console, two.console);
+  for (size_t i = 0; i < kOutputs.size(); ++i) EXPECT_EQ(refused.files[i], two.files[i]) << kOutputs[i];
 }
