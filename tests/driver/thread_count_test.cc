@@ -7,11 +7,11 @@
 
 #include <array>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "deck_runner.h"
 #include "driver/worker_pool.h"
+#include "test_text.h"
 
 namespace {
 
@@ -36,12 +36,6 @@ class AffinityLimit {
 constexpr std::array kOutputs = {"message.out", "work1.tmp", "work2.tmp", "intersection.out",
                                  "intersection.lnk", "intersection.csv"};
 
-// The page headers carry the clock, which may tick between the two runs.
-std::string maskClock(const std::string& text) {
-  static const std::regex clock("(DATE : |TIME : )[ 0-9]{2}[/:][ 0-9]{2}[/:][ 0-9]{2}");
-  return std::regex_replace(text, clock, "$1##/##/##");
-}
-
 struct DeckRun {
   std::string console;
   std::array<std::string, kOutputs.size()> files;
@@ -53,6 +47,7 @@ DeckRun runIntersectionDeck(int processors) {
   DeckRunner runner;
   runner.copyDeck(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "intersection");
   EXPECT_EQ(runner.run(), 0);
+  // The page headers carry the clock, which may tick between the two runs.
   DeckRun run{maskClock(runner.console()), {}};
   for (size_t i = 0; i < kOutputs.size(); ++i) run.files[i] = maskClock(runner.read(kOutputs[i]));
   return run;
