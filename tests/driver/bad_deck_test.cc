@@ -111,6 +111,7 @@ std::vector<std::string> blockOf(const std::string& bytes, bool& crlf) {
 struct LineEdits {
   std::map<int, std::optional<std::string>> replaced;  // nullopt: deleted
   std::map<int, std::vector<std::string>> insertedAfter;
+  int deletedFrom = 0;  // every line from this one to the end is deleted (0: none)
 };
 
 struct Expected {
@@ -146,8 +147,10 @@ int lineNumber(const std::string& word) {
 
 class CaseReader {
  public:
-  explicit CaseReader(const std::string& name) {
-    std::istringstream in(fileContent(kCatalogue / "cases" / (name + ".case")));
+  explicit CaseReader(const std::string& name)
+      : CaseReader(name, fileContent(kCatalogue / "cases" / (name + ".case"))) {}
+  CaseReader(const std::string& name, const std::string& text) {
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines_.push_back(line);
     c_.name = name;
   }
@@ -237,10 +240,7 @@ class CaseReader {
     size_t dash = range.find('-');
     int first = lineNumber(range.substr(0, dash));
     int last = dash == std::string::npos ? first : range.substr(dash + 1) == "end" ? -1 : lineNumber(range.substr(dash + 1));
-    if (last == -1) {
-      edits(file).replaced[-first] = std::nullopt;  // from line first to the end
-      return;
-    }
+    if (last == -1) edits(file).deletedFrom = first;
     for (int n = first; n <= last; ++n) edits(file).replaced[n] = std::nullopt;
   }
 
@@ -276,11 +276,10 @@ std::string edited(const std::string& bytes, const LineEdits& e) {
     start = end;
   }
   const int count = static_cast<int>(lines.size());
-  int deletedFrom = count + 1;
-  for (const auto& [n, text] : e.replaced) {
-    if (n < 0) deletedFrom = -n;
-    if (std::abs(n) < 1 || std::abs(n) > count) throw std::runtime_error("no line " + std::to_string(std::abs(n)));
-  }
+  for (const auto& [n, text] : e.replaced)
+    if (n < 1 || n > count) throw std::runtime_error("no line " + std::to_string(n));
+  if (e.deletedFrom > count) throw std::runtime_error("no line " + std::to_string(e.deletedFrom));
+  const int kept = e.deletedFrom > 0 ? e.deletedFrom - 1 : count;
   for (const auto& [n, texts] : e.insertedAfter)
     if (n > count) throw std::runtime_error("no line " + std::to_string(n) + " to insert after");
   std::string result;
@@ -291,12 +290,7 @@ std::string edited(const std::string& bytes, const LineEdits& e) {
   insertAfter(0);
   for (int n = 1; n <= count; ++n) {
     auto it = e.replaced.find(n);
-    if (n >= deletedFrom) {
-    } else if (it == e.replaced.end()) {
-      result += lines[n - 1];
-    } else if (it->second) {
-      result += *it->second;
-    }
+    if (n <= kept) result += it == e.replaced.end() ? lines[n - 1] : it->second.value_or("");
     insertAfter(n);
   }
   return result;
@@ -502,6 +496,69 @@ TEST(BadDeckCatalogue, HoldsCasesAndOnlyExpectationsTheyName) {
   for (const auto& entry : fs::directory_iterator(kCatalogue / "expect"))
     EXPECT_TRUE(named.count(entry.path().filename().string())) << "no case names expect/" << entry.path().filename().string();
   EXPECT_TRUE(fs::is_directory(kCatalogue / "base"));
+}
+
+// Every kind of edit writes the working directory it says.
+TEST(BadDeckCatalogue, EditsWriteTheFilesTheySay) {
+  const std::string table =
+      "point: -\nstatus: 1\n"
+      "line main.inp 1: 'Quoted\\0name' \\x41\\\\\n"
+      "insert main.inp after 0: first\n"
+      "insert main.inp after 2:\n| two\n|\n"
+      "delete main.inp line 3\n"
+      "delete main.inp lines 5-end\n"
+      "write met.dat, crlf:\n| a\n| cut\\\n"
+      "line met.dat 2: CUT\n"
+      "remove tarnk.ctl\n"
+      "directory report.out\n"
+      "symlink links.out -> main.inp\n"
+      "hardlink series.csv -> met.dat\n"
+      "read-only met.dat\n"
+      "expect console:\n| -\n";
+  const Case c = CaseReader("edits", table).read();
+  DeckRunner runner;
+  writeCase(c, runner.dir());
+  const std::vector<std::string> base = [] {
+    std::vector<std::string> lines;
+    std::istringstream in(fileContent(kCatalogue / "base" / "main.inp"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    return lines;
+  }();
+  ASSERT_GE(base.size(), 5u);
+  EXPECT_EQ(runner.read("main.inp"),
+            "first\n" + std::string("'Quoted\0name' A\\\n", 17) + base[1] + "two\n\n" + base[3]);
+  EXPECT_EQ(runner.read("met.dat"), "a\r\nCUT\n");
+  EXPECT_FALSE(runner.exists("tarnk.ctl"));
+  EXPECT_TRUE(fs::is_directory(runner.dir() / "report.out"));
+  EXPECT_EQ(fs::read_symlink(runner.dir() / "links.out"), "main.inp");
+  EXPECT_TRUE(fs::equivalent(runner.dir() / "series.csv", runner.dir() / "met.dat"));
+  EXPECT_EQ(fs::status(runner.dir() / "met.dat").permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+// A line number beyond the file, an unknown statement and an edit after the
+// expectations are faults of the table, not silently skipped.
+TEST(BadDeckCatalogue, FaultsOfTheTableAreReported) {
+  const std::string head = "point: -\nstatus: 1\n";
+  for (const char* statements : {"line main.inp 999: x\n", "delete main.inp lines 999-end\n",
+                                        "insert main.inp after 999: x\n", "lines main.inp 1: x\n",
+                                        "expect console:\n| -\nremove met.dat\n", "line main.inp 1: \\q\n",
+                                        "line main.inp 1: \\x4\n", "expect report.out as in none.out\n"}) {
+    EXPECT_ANY_THROW({
+      Case c = CaseReader("fault", head + statements).read();
+      DeckRunner runner;
+      writeCase(c, runner.dir());
+    }) << statements;
+  }
+}
+
+// A run under a file size limit stops with a write error instead of being
+// killed by the signal.
+TEST(BadDeckCatalogue, FileSizeLimitGivesAWriteError) {
+  const Case c = CaseReader("limit", "point: -\nstatus: 1\nlimit file-size 100\nexpect console:\n| -\n").read();
+  DeckRunner runner;
+  writeCase(c, runner.dir());
+  EXPECT_EQ(runCase(c, runner), 1);
+  EXPECT_LE(fs::file_size(runner.dir() / "msg.out"), 100u);
 }
 
 // The table's text for bytes reads back as the same bytes.
