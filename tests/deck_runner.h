@@ -2,6 +2,10 @@
 
 // Runs the whole program in a fresh temporary working directory.
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,3 +69,28 @@ class DeckRunner {
   std::filesystem::path dir_;
   std::string console_;
 };
+
+// A superuser may write to read-only files: while a guard lives, the
+// calling thread runs without the capabilities that override file
+// permissions (and gets them back afterwards), so a read-only file refuses
+// to be opened for writing as it would for any user.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    syscall(SYS_capset, &header_, reduced);
+  }
+  ~WithoutPermissionOverride() { syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
+// Makes a file of the working directory readable only.
+inline void makeReadOnly(const std::filesystem::path& file) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+}

@@ -9,9 +9,9 @@ the five highest 24-hour averages and the run-period average; and the calm
 duration table. Values must agree within 0.01, days, hours and counts exactly.
 
 It checks a fresh run of the example deck and the stored expectations of every
-good deck under tests/decks. It also checks that every bad deck names the one
-line that is its point (file "point") and that the line is among its expected
-outputs, and that bench/output_sums.py fails on a saved list that is short.
+good deck under tests/decks. It also checks that bench/output_sums.py fails on
+a saved list that is short. (The bad decks' point lines are checked with the
+catalogue, by tests/driver/bad_deck_test.cc.)
 
 Usage: report_tables_check.py TARNWICK SOURCE_DIR
 """
@@ -404,27 +404,6 @@ for _deck in good_decks():
         load_run(cls, deck, deck / "expect")
     globals()["Deck_" + _deck.name] = type("Deck_" + _deck.name, (RunCheck, unittest.TestCase),
                                            {"setUpClass": classmethod(_setup)})
-
-
-class BadDeckPoints(unittest.TestCase):
-    """Each bad deck names in its file "point" the one line of its expected
-    outputs that shows what the deck is about; a reviewer of an update to the
-    expectations reads that line first."""
-
-    def test_every_bad_deck_names_a_line_of_its_outputs(self):
-        decks = sorted(d for d in (SOURCE_DIR / "tests" / "decks" / "bad").iterdir() if d.is_dir())
-        self.assertTrue(decks)
-        for deck in decks:
-            with self.subTest(deck=deck.name):
-                point = deck / "point"
-                self.assertTrue(point.is_file(), f"{deck.name} has no file point")
-                lines = point.read_text().splitlines()
-                self.assertEqual(len(lines), 1, f"{deck.name}: point holds one line")
-                self.assertTrue(lines[0].strip(), f"{deck.name}: point is empty")
-                written = [f for f in (deck / "expect").iterdir() if f.name != "status" and not f.name.startswith("absent.")]
-                found = [f.name for f in written
-                         if lines[0].strip() in (l.strip() for l in f.read_bytes().decode("latin-1").splitlines())]
-                self.assertTrue(found, f"{deck.name}: {lines[0]!r} is not a line of its expected outputs")
 
 
 class OutputSums(unittest.TestCase):

@@ -8,7 +8,6 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "deck_runner.h"
 #include "driver/run_state.h"
 #include "driver/worker_pool.h"
+#include "test_text.h"
 
 namespace {
 
@@ -40,12 +40,6 @@ class AffinityLimit {
 constexpr std::array kOutputs = {"message.out", "work1.tmp", "work2.tmp", "intersection.out",
                                  "intersection.lnk", "intersection.csv"};
 
-// The page headers carry the clock, which may tick between the two runs.
-std::string maskClock(const std::string& text) {
-  static const std::regex clock("(DATE : |TIME : )[ 0-9]{2}[/:][ 0-9]{2}[/:][ 0-9]{2}");
-  return std::regex_replace(text, clock, "$1##/##/##");
-}
-
 struct DeckRun {
   std::string console;
   std::array<std::string, kOutputs.size()> files;
@@ -57,6 +51,7 @@ DeckRun runIntersectionDeck(int processors, const ThreadStarter& startWorker = s
   DeckRunner runner;
   runner.copyDeck(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "intersection");
   EXPECT_EQ(runner.run([&](RunState& state) { state.startWorker = startWorker; }), 0);
+  // The page headers carry the clock, which may tick between the two runs.
   DeckRun run{maskClock(runner.console()), {}};
   for (size_t i = 0; i < kOutputs.size(); ++i) run.files[i] = maskClock(runner.read(kOutputs[i]));
   return run;

@@ -7,14 +7,9 @@
 #include "map/map_view.h"
 #include "map/site_svg.h"
 #include "map/svg_text.h"
+#include "test_text.h"
 
 namespace {
-
-int count(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 // A crossing of two 800 m roads with receptors within 60 m of its middle.
 SiteMap crossing() {
@@ -72,16 +67,16 @@ TEST(LabelPlacer, MovesALabelThatWouldCoverAnother) {
 TEST(SiteSvg, DrawsEveryLinkAndReceptorWithEscapedNames) {
   const std::string svg = renderSiteSvg(crossing());
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
-  EXPECT_EQ(count(svg, "<g class=\"link free-flow\""), 1);
-  EXPECT_EQ(count(svg, "<g class=\"link queue\""), 1);
-  EXPECT_EQ(count(svg, "<g class=\"receptor\""), 3);
-  EXPECT_EQ(count(svg, "class=\"overview-link\""), 2);  // the roads leave the zoomed map
+  EXPECT_EQ(occurrences(svg, "<g class=\"link free-flow\""), 1);
+  EXPECT_EQ(occurrences(svg, "<g class=\"link queue\""), 1);
+  EXPECT_EQ(occurrences(svg, "<g class=\"receptor\""), 3);
+  EXPECT_EQ(occurrences(svg, "class=\"overview-link\""), 2);  // the roads leave the zoomed map
   EXPECT_NE(svg.find("Harbour Rd &amp; Elm St &lt;CO&gt;"), std::string::npos);
   EXPECT_NE(svg.find("Kerb &quot;east&quot;  <tspan class=\"value\" font-weight=\"bold\">2.48</tspan>"),
             std::string::npos);
   EXPECT_NE(svg.find("Hourly total at Kerb &quot;east&quot; (ppm)"), std::string::npos);
   EXPECT_EQ(svg.find("\"east\""), std::string::npos);
-  EXPECT_EQ(count(svg, "<svg "), count(svg, "</svg>"));
+  EXPECT_EQ(occurrences(svg, "<svg "), occurrences(svg, "</svg>"));
 }
 
 TEST(SvgText, EscapesAndFormats) {

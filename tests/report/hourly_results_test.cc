@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_lines.h"
+#include "test_text.h"
 #include "test_run.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST(HourlyResults, TwentyFiveReceptorsInThreeBlocksBreakThePageAfterTheLast) {
   ResultsRun run(25);
   run.state.report.linesOnPage = 13;  // not above 37: the section starts on this page
   writeHourlyResults(run.state);
-  const auto lines = linesOf(run.report.str());
+  const auto lines = linesWithEnds(run.report.str());
 
   EXPECT_EQ(lines[1], "       Model Results\r\n");
   const int third = indexOf(lines, "                 *    REC21   REC22   REC23   REC24   REC25\r\n");
@@ -84,7 +84,7 @@ TEST(HourlyResults, AllZeroPmRunNamesTheFirstReceptor) {
   run.state.pollutantKind = 1;
   run.state.receptorCount = 1;
   writeHourlyResults(run.state);
-  const auto lines = linesOf(run.report.str());
+  const auto lines = linesWithEnds(run.report.str());
   EXPECT_GT(indexOf(lines, "                 *   (MICROGRAMS/M**3)\r\n"), 0);
   EXPECT_GT(indexOf(lines, "         MAX+BKG *     0.0\r\n"), 0);
   EXPECT_GT(indexOf(lines, "         HOUR    *      0\r\n"), 0);

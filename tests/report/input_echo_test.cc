@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/run_stop.h"
-#include "report/report_lines.h"
+#include "test_text.h"
 #include "test_run.h"
 
 namespace {
@@ -27,17 +27,6 @@ std::vector<std::string> pagesOf(const std::string& text) {
   }
   pages.push_back(text.substr(start));
   return pages;
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
-
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
 }
 
 // A tier 1 CO run in metres with free-flow links "Road i" and receptors "Point r".
@@ -74,7 +63,7 @@ struct EchoRun : TestRun {
 TEST(InputEcho, PageOneEchoesTheRunInMetres) {
   EchoRun run(1, 1);
   writeInputEcho(run.state);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   for (const char* line : {
            "         Run start date:  1/ 1/ 9    Julian:   1\r\n",
            "               end date:  1/ 3/ 9    Julian:   3\r\n",
@@ -102,7 +91,7 @@ TEST(InputEcho, FeetConvertCoordinatesAndLengths) {
   Link& queue = run.state.links[1];
   queue.linkKind = 2, queue.NLANES = 2, queue.LENGTH = 30, queue.W = 3;
   writeInputEcho(run.state);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   EXPECT_TRUE(contains(lines, "       1. Point 1                                  *        328.08         65.62        5.9\r\n"));
   EXPECT_TRUE(contains(lines, "                                                   *              COORDINATES (FT)\r\n"));
   // 30 m is 98.425 ft; the queue row's LENGTH field is F5.0.
@@ -115,7 +104,7 @@ TEST(InputEcho, LinkNumberAboveNineHundredNinetyNinePrintsAsterisks) {
   EchoRun run(1, 1);
   run.state.links[1].linkNumber = 1000;
   writeInputEcho(run.state);
-  EXPECT_EQ(count(run.written(), "     ***. Road 1"), 1);
+  EXPECT_EQ(occurrences(run.written(), "     ***. Road 1"), 1);
 }
 
 struct PageCase {
@@ -136,10 +125,10 @@ TEST_P(EchoPages, LinkListBreaksWhereTheCountCrossesFiftyFive) {
   const auto pages = pagesOf(run.written());
   ASSERT_EQ(pages.size(), c.linkLinesPerPage.size()) << c.what;
   for (size_t p = 0; p < pages.size(); ++p) {
-    EXPECT_EQ(count(pages[p], "Road "), c.linkLinesPerPage[p]) << c.what << ", page " << p + 1;
-    EXPECT_EQ(count(pages[p], "LINK DESCRIPTION"), 1) << c.what << ", page " << p + 1;
+    EXPECT_EQ(occurrences(pages[p], "Road "), c.linkLinesPerPage[p]) << c.what << ", page " << p + 1;
+    EXPECT_EQ(occurrences(pages[p], "LINK DESCRIPTION"), 1) << c.what << ", page " << p + 1;
   }
-  EXPECT_EQ(count(pages.back(), "Receptor Data"), 1) << c.what;
+  EXPECT_EQ(occurrences(pages.back(), "Receptor Data"), 1) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, EchoPages, ::testing::Values(
@@ -152,7 +141,7 @@ TEST(InputEcho, TierTwoShowsCautionAndPatterns) {
   EchoRun run(1, 1, 2);
   run.state.surfaceYear = 8;
   writeInputEcho(run.state);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   EXPECT_TRUE(contains(lines, "                  differ.  The respective values are:   9 and    8.\r\n"));
   EXPECT_TRUE(contains(lines, "           Pattern # 1 is assigned to Monday.   \r\n"));
   EXPECT_TRUE(contains(lines, "           Pattern # 2 is assigned to Sunday.   \r\n"));
@@ -163,7 +152,7 @@ TEST(InputEcho, ReceptorsMoveToANewPageWhenTheCountIsAboveFortyFive) {
   writeInputEcho(few.state);
   writeInputEcho(more.state);
   EXPECT_EQ(pagesOf(few.written()).size(), 1u);
-  EXPECT_EQ(count(pagesOf(more.written()).back(), "Receptor Data"), 1);
+  EXPECT_EQ(occurrences(pagesOf(more.written()).back(), "Receptor Data"), 1);
   EXPECT_EQ(pagesOf(more.written()).size(), 2u);
   EXPECT_EQ(more.state.report.linesOnPage, 6 + 7 + 1);
 }
@@ -173,7 +162,7 @@ TEST(InputEcho, BadModeStopsTheRunInTheReportOnly) {
   run.state.modeChar = 'X';
   run.state.ruralUrbanSwitch = 'Q';  // the MODE is checked first
   EXPECT_THROW(writeInputEcho(run.state), RunStop);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   EXPECT_EQ(lines.back(), " The MODE variable, X was incorrectly entered.\r\n");
   EXPECT_EQ(run.console.str(), "");
   EXPECT_EQ(run.messages.str(), "");
@@ -185,7 +174,7 @@ TEST(InputEcho, BadRuralUrbanSwitchStopsTheRunInTheReportOnly) {
   run.state.backgroundFlag = 2;
   run.state.ruralUrbanSwitch = 'Q';
   EXPECT_THROW(writeInputEcho(run.state), RunStop);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   ASSERT_GE(lines.size(), 2u);
   EXPECT_TRUE(contains(lines, "         The MODE flag has been set to p for calculating PM averages.\r\n"));
   EXPECT_TRUE(contains(lines, "         Ambient background concentrations are excluded from the averages below.\r\n"));

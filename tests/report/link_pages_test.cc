@@ -5,21 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "report/report_lines.h"
+#include "test_text.h"
 #include "test_run.h"
 
 namespace {
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
-
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // Free-flow links "Road i" (and queue links "Queue i" where asked), run over
 // whole days as the hour loop does.
@@ -59,10 +48,10 @@ TEST(LinkPages, TierOneWritesOneSetOnPageOne) {
   LinkRun run(2, 1, 0);
   run.runDays(1, 2);
   EXPECT_EQ(run.written()[0], '\f');
-  EXPECT_EQ(count(run.written(), "LINK VARIABLES"), 1);
-  EXPECT_EQ(count(run.written(), "ADDITIONAL QUEUE LINK PARAMETERS"), 1);  // heading even with no queue links
+  EXPECT_EQ(occurrences(run.written(), "LINK VARIABLES"), 1);
+  EXPECT_EQ(occurrences(run.written(), "ADDITIONAL QUEUE LINK PARAMETERS"), 1);  // heading even with no queue links
   EXPECT_EQ(run.state.report.linkPageNumber, 1);
-  EXPECT_EQ(count(run.written(), "Hour ending:"), 0);
+  EXPECT_EQ(occurrences(run.written(), "Hour ending:"), 0);
 }
 
 struct TierTwoCase {
@@ -75,8 +64,8 @@ class TierTwoSets : public ::testing::TestWithParam<TierTwoCase> {};
 TEST_P(TierTwoSets, FirstWeekOrTheWholeRunIfShorter) {
   LinkRun run(1, 2, 1);
   run.runDays(1, GetParam().days);
-  EXPECT_EQ(count(run.written(), "LINK VARIABLES"), GetParam().sets);
-  EXPECT_EQ(count(run.written(), "Hour ending:"), GetParam().sets);
+  EXPECT_EQ(occurrences(run.written(), "LINK VARIABLES"), GetParam().sets);
+  EXPECT_EQ(occurrences(run.written(), "Hour ending:"), GetParam().sets);
   EXPECT_FALSE(run.state.report.linkPagesWanted);
 }
 
@@ -85,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Days, TierTwoSets, ::testing::Values(TierTwoCase{3, 72}
 TEST(LinkPages, TierTwoHourLineNamesWeekdayHourAndYear) {
   LinkRun run(1, 2, 1);
   run.runDays(1, 1, 2);
-  EXPECT_GE(indexOf(linesOf(run.written()), "       Tuesday.       Hour ending:  5    Year: 2009\r\n"), 0);
+  EXPECT_GE(indexOf(linesWithEnds(run.written()), "       Tuesday.       Hour ending:  5    Year: 2009\r\n"), 0);
 }
 
 TEST(LinkPages, PmRunHasNoQueueTable) {
   LinkRun run(2, 1, 1);
   run.makeQueueLink(2);
   run.runDays(1, 1);
-  EXPECT_EQ(count(run.written(), "ADDITIONAL QUEUE LINK PARAMETERS"), 0);
+  EXPECT_EQ(occurrences(run.written(), "ADDITIONAL QUEUE LINK PARAMETERS"), 0);
 }
 
 struct BreakCase {
@@ -110,7 +99,7 @@ TEST_P(LinkTableBreaks, BreakAfterRowThirtyEightOnlyWhenMoreThanThreeFollow) {
   for (size_t start = 0; start < text.size();) {
     size_t next = text.find('\f', start + 1);
     if (next == std::string::npos) next = text.size();
-    rows.push_back(count(text.substr(start, next - start), "Road "));
+    rows.push_back(occurrences(text.substr(start, next - start), "Road "));
     start = next;
   }
   EXPECT_EQ(rows, GetParam().rowsPerPage);
@@ -124,7 +113,7 @@ TEST(LinkPages, FeetQueueLinkBeforeItsFirstQueueComputation) {
   run.state.feetFlag = 1;
   run.makeQueueLink(1);
   run.runDays(1, 1);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   // 30 m prints as 98. (F6.0 of 98.425) under LENGTH; TRUNC is three blanks.
   const std::string row = "       1. " + padded("Queue 1", 40) + "*" + "       0.00" + "         0.00" + " " +
                           "       0.00" + "        98.43" + " " + "*" + "    98." + "    0." + "  AG" + "    0.0" +
@@ -147,10 +136,10 @@ TEST(LinkPages, QueueHeadingLeftForABreakThatNeverComesStartsANewPage) {
   run.state.report.linkLinesOnPage = 40;  // 48 after the headings, 50 after the rows, 57 at the queue table
   run.state.loop.currentHour = 1;
   writeLinkPages(run.state);
-  const auto lines = linesOf(run.written());
+  const auto lines = linesWithEnds(run.written());
   const int heading = indexOf(lines, "     ADDITIONAL QUEUE LINK PARAMETERS\r\n");
   ASSERT_GT(heading, 0);
-  EXPECT_EQ(count(run.written(), "\f"), 1);
+  EXPECT_EQ(occurrences(run.written(), "\f"), 1);
   EXPECT_LT(run.written().find('\f'), run.written().find("ADDITIONAL QUEUE"));
   EXPECT_EQ(lines[heading + 6].substr(0, 31), "       2. " + padded("Queue 2", 20) + "*");
   EXPECT_EQ(run.state.report.linkLinesOnPage, 15);

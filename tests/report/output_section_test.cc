@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_lines.h"
+#include "test_text.h"
 #include "test_run.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(OutputSection, CoTablesCarryMarksDaysHoursAndCalmCounts) {
 
   EXPECT_EQ(run.console.str(), " \n Preparing output tables and storing them to file.\n");
   EXPECT_EQ(run.messages.str(), " \r\n Preparing output tables and storing them to file.\r\n");
-  const auto lines = linesOf(run.report.str());
+  const auto lines = linesWithEnds(run.report.str());
   EXPECT_EQ(lines[0][0], '\f');
   EXPECT_TRUE(run.state.report.clock.outputSectionStarted);
   for (const char* line : {
@@ -68,7 +68,7 @@ TEST(OutputSection, CoTablesCarryMarksDaysHoursAndCalmCounts) {
 TEST(OutputSection, FortyReceptorsBreakTheEightHourTableAfterRowTwentyFour) {
   SectionRun run(40, 0);
   writeOutputSection(run.state);
-  const auto lines = linesOf(run.report.str());
+  const auto lines = linesWithEnds(run.report.str());
   const int row24 = indexStarting(lines, "               24     ");
   ASSERT_GT(row24, 0);
   // Second-family header, then the 8-hour title and column heading again.
@@ -89,7 +89,7 @@ TEST_P(TableStart, NewPageOnlyAboveFiftyFive) {
   SectionRun run(1, 0);
   run.state.report.linesOnPage = GetParam().linesOnPage;
   writeHighestTable(run.state, 2);
-  const auto lines = linesOf(run.report.str());
+  const auto lines = linesWithEnds(run.report.str());
   const int title = GetParam().newPage ? 7 : 1;
   EXPECT_EQ(lines[0][0] == '\f', GetParam().newPage);
   EXPECT_EQ(lines[title], "         FIVE HIGHEST  1-HOUR END-TO-END AVERAGE CONCENTRATIONS IN PARTS PER MILLION\r\n");
@@ -106,7 +106,7 @@ TEST(OutputSection, RunPeriodTableTitleAndWideCalmCount) {
   writeHighestTable(run.state, 4);
   run.state.endJulian = 365;
   writeHighestTable(run.state, 4);
-  const auto lines = linesOf(run.report.str());
+  const auto lines = linesWithEnds(run.report.str());
   EXPECT_GE(indexOf(lines, "         THE HIGHEST  90 - DAY AVERAGE CONCENTRATIONS\r\n"), 0);
   EXPECT_GE(indexOf(lines, "         THE HIGHEST ANNUAL AVERAGE CONCENTRATIONS\r\n"), 0);
   EXPECT_GE(indexOf(lines, "               1          12.34* ( 90,24) C 540\r\n"), 0);

@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "test_run.h"
+#include "test_text.h"
 
 namespace {
 
 std::string blanks(int n) { return std::string(n, ' '); }
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "text after the last line end";
-  return lines;
-}
 
 const std::string kJob = "INTERSECTION OF MAIN ST AND 5TH AVE, AM PEAK, 2010 TRAFFIC.";  // 59 characters
 const std::string kRun = "RUN 1";
@@ -48,14 +40,14 @@ TEST_F(PageHeader, FirstHeaderOfTheReport) {
       "",
       blanks(5) + "JOB: " + kJob + "X" + blanks(10) + "RUN: " + kRun + blanks(55),
   };
-  EXPECT_EQ(linesOf(run.report.str()), expected);
+  EXPECT_EQ(lineTexts(run.report.str()), expected);
 }
 
 TEST_F(PageHeader, LaterHeadersBeginWithAFormFeedAndCountOn) {
   writePageHeader(run.state);
   run.report.str("");
   writePageHeader(run.state);
-  std::vector<std::string> lines = linesOf(run.report.str());
+  std::vector<std::string> lines = lineTexts(run.report.str());
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], std::string("\f") + blanks(58) + "TARNWICK (Dated: 04244)");
   EXPECT_EQ(lines[2].substr(lines[2].size() - 8), "PAGE:  2");
@@ -66,21 +58,21 @@ TEST_F(PageHeader, OutputSectionHeadersCarryTheOutputSectionReading) {
   report.clock.outputSectionStarted = true;
   run.report.str("");
   writePageHeader(run.state);
-  EXPECT_EQ(linesOf(run.report.str())[3], blanks(5) + "TIME : 11:42:30");
+  EXPECT_EQ(lineTexts(run.report.str())[3], blanks(5) + "TIME : 11:42:30");
 }
 
 TEST_F(PageHeader, PageOneHundredInBothFamilies) {
   report.pageNumber = 99;
   report.firstHeaderWritten = true;
   writePageHeader(run.state);
-  EXPECT_EQ(linesOf(run.report.str())[2], blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:100");
+  EXPECT_EQ(lineTexts(run.report.str())[2], blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:100");
 
   report.pageNumber = 99;
   report.clock.outputSectionStarted = true;
   run.report.str("");
   writeShortPageHeader(run.state);
   EXPECT_EQ(report.pageNumber, 100);
-  EXPECT_EQ(linesOf(run.report.str())[2], blanks(7) + "DATE :  1/ 5/10" + blanks(100) + "PAGE:**");
+  EXPECT_EQ(lineTexts(run.report.str())[2], blanks(7) + "DATE :  1/ 5/10" + blanks(100) + "PAGE:**");
 }
 
 TEST_F(PageHeader, ShortHeaderCutsTitlesToForty) {
@@ -95,7 +87,7 @@ TEST_F(PageHeader, ShortHeaderCutsTitlesToForty) {
       "",
       blanks(7) + "JOB: " + kJob.substr(0, 40) + blanks(13) + "RUN: " + kRun + blanks(35),
   };
-  EXPECT_EQ(linesOf(run.report.str()), expected);
+  EXPECT_EQ(lineTexts(run.report.str()), expected);
 }
 
 TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
@@ -108,7 +100,7 @@ TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
   EXPECT_FALSE(report.firstHeaderWritten);
   EXPECT_EQ(run.report.str(), "");
 
-  std::vector<std::string> lines = linesOf(run.linkFile.str());
+  std::vector<std::string> lines = lineTexts(run.linkFile.str());
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[0], std::string("\f") + blanks(58) + "TARNWICK (Dated: 04244)");
   EXPECT_EQ(lines[2], blanks(5) + "DATE :  1/ 5/10" + blanks(97) + "PAGE:  1");

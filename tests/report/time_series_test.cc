@@ -5,13 +5,9 @@
 #include <string>
 
 #include "test_run.h"
+#include "test_text.h"
 
 namespace {
-
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 TEST(TimeSeries, HeadingNamesUnitCoordinatesAndNames) {
   TestRun run;

@@ -63,7 +63,7 @@ TEST(NoteCalmHour, OnlyTheMainPassRecordsAndAnOpenRunIsNeverRecorded) {
 std::vector<std::string> pageBody(TestRun& run) {
   run.report.str("");
   writeCalmFrequencyPage(run.state);
-  std::vector<std::string> lines = linesOf(run.report.str());
+  std::vector<std::string> lines = lineTexts(run.report.str());
   return std::vector<std::string>(lines.begin() + 6, lines.end());
 }
 

@@ -71,7 +71,7 @@ TEST(LinkContributionTables, TwentyFiveLinksTakeTwoContinuationLinesLabelled10An
   s.stats.contributions.windowEnd[1][1][2] = 5;
   for (int l = 1; l <= 25; ++l) s.stats.contributions.linkContribution[LinkContributions::index(1, 1, 2, l)] = l;
   writeLinkContributionTables(s);
-  const std::vector<std::string> lines = linesOf(run.report.str());
+  const std::vector<std::string> lines = lineTexts(run.report.str());
   const std::string indent(11, ' ');
   std::string labels1, labels2, values, more1, more2;
   for (int l = 1; l <= 10; ++l) {
@@ -101,7 +101,7 @@ TEST(LinkContributionTables, OneDayPmRunHasOnlyTheMaximumDayAndRunPeriodTables) 
   EXPECT_TRUE(mentions(report, "MAXIMUM   1 - DAY AVERAGED LINK CONTRIBUTIONS"));
   EXPECT_FALSE(mentions(report, "SECOND HIGHEST"));
   const std::string row = std::string(11, ' ') + "  1    1.50 (100,24)   0.00    1.50   1.00  0.50";
-  const std::vector<std::string> lines = linesOf(report);
+  const std::vector<std::string> lines = lineTexts(report);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), row), 2);
   const std::string zeroRow = std::string(11, ' ') + "  2    0.00 (  1, 0)   0.00    0.00   0.00  0.00";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), zeroRow), 2);

@@ -13,6 +13,7 @@
 #include "stats/link_contributions.h"
 #include "stats/rankings.h"
 #include "test_run.h"
+#include "test_text.h"
 
 // One hour's input: the calm flag, the background and link values by receptor and link.
 struct PlayedHour {
@@ -59,14 +60,4 @@ inline void configure(RunState& s, int pollutantKind, int receptors, int links, 
   s.startJulian = startJulian;
   s.endJulian = endJulian;
   s.loop.passNumber = 1;
-}
-
-inline std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
