@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/file_set.h"
+#include "core/file_set.h"
+#include "format/free_format_reader.h"
 #include "fuzz_support.h"
-#include "input/free_format_reader.h"
 
 namespace {
 

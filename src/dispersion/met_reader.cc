@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 
 namespace {
 

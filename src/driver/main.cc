@@ -2,9 +2,9 @@
 #include <memory>
 #include <string_view>
 
+#include "core/run_state.h"
 #include "driver/command_line.h"
 #include "driver/run_driver.h"
-#include "driver/run_state.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

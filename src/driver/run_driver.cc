@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 #include "driver/hour_loop.h"
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
+#include "format/format_error.h"
 #include "input/control_file.h"
 #include "input/main_input_reader.h"
 #include "links/link_geometry.h"
+#include "links/link_section_reader.h"
 #include "report/input_echo.h"
 #include "report/output_section.h"
 #include "report/page_header.h"
@@ -61,7 +63,7 @@ OutputFile openOutput(FileSet& files, const std::string& name, const char* failu
 FreeFormatReader openInput(FileSet& files, const std::string& name, const char* failure) {
   std::ifstream* stream = openOwned<std::ifstream>(files, name, std::ios::in | std::ios::binary);
   if (!stream) stopWithMessage(files, failure);
-  return FreeFormatReader(*stream, name, &files);
+  return files.reader(*stream, name);
 }
 
 void openWorkFile(FileSet& files, const std::string& name, const char* failure, OutputFile& out,
@@ -70,7 +72,7 @@ void openWorkFile(FileSet& files, const std::string& name, const char* failure, 
       openOwned<std::fstream>(files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
   if (!stream) stopWithMessage(files, failure);
   out = OutputFile{stream, name};
-  in = FreeFormatReader(*stream, name, &files);
+  in = files.reader(*stream, name);
 }
 
 void openFileSet(FileSet& files) {
@@ -95,7 +97,7 @@ void readFileNames(FileSet& files) {
 
 void runPhases(RunState& state) {
   FileSet& files = state.files;
-  if (readMainInput(state)) {
+  if (readRunInput(state)) {
     writeProgressPair(files, "FINISHED READING CONTROL FILE INPUT");
     computeLinkGeometry(state);
     writeInputEcho(state);
@@ -160,7 +162,26 @@ void closeAfterStop(FileSet& files, const std::string& reason) {
   if (files.console.isOpen()) files.console.stream->flush();
 }
 
+// The end of a run that stopped: every file flushed and closed, status 1.
+int endAfterStop(FileSet& files, const std::string& reason) {
+  try {
+    closeAfterStop(files, reason);
+  } catch (const RunStop&) {
+  } catch (const FormatError&) {
+  }
+  if (files.console.isOpen()) files.console.stream->flush();
+  files.owned.clear();
+  return 1;
+}
+
 }  // namespace
+
+bool readRunInput(RunState& state) {
+  if (!readMainInput(state)) return false;
+  writeProgressPair(state.files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
+  readLinkSection(state, state.startYear, state.startYear4);
+  return true;
+}
 
 int runTarnwick(RunState& state, std::ostream& console) {
   FileSet& files = state.files;
@@ -175,12 +196,14 @@ int runTarnwick(RunState& state, std::ostream& console) {
     files.owned.clear();  // closes every file
     return 0;
   } catch (const RunStop& stop) {
-    try {
-      closeAfterStop(files, stop.reason);
-    } catch (const RunStop&) {
+    return endAfterStop(files, stop.reason);
+  } catch (const FormatError& error) {
+    if (!error.announced) {
+      try {
+        writeFreeLine(files.console, {error.reason});
+      } catch (const FormatError&) {
+      }
     }
-    console.flush();
-    files.owned.clear();
-    return 1;
+    return endAfterStop(files, error.reason);
   }
 }

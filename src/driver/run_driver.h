@@ -8,3 +8,8 @@ struct RunState;
 // input, echo, hour loop, output section and closing lines. Returns the exit
 // status: 0 after "Program terminated normally", 1 after a stop of the run.
 int runTarnwick(RunState& state, std::ostream& console);
+
+// Reads the main input file, records 1 to 6 and then its link section (which
+// writes both intermediate files), with the progress pairs at their places.
+// Returns false when the file ends before record 1 is complete.
+bool readRunInput(RunState& state);

@@ -1,7 +1,7 @@
 #include "input/control_file.h"
 
-#include "input/free_format_reader.h"
-#include "report/layout_writer.h"
+#include "format/free_format_reader.h"
+#include "format/layout_writer.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ std::string withoutTrailingBlanks(std::string text) {
 
 std::array<std::string, 8> readControlFile(std::istream& in, OutputFile& console) {
   // No message file is open yet, so an input error goes to the console alone.
-  FreeFormatReader reader(in, "tarnk.ctl");
-  reader.setConsole(&console);
+  FreeFormatReader reader(in, "tarnk.ctl", nullptr, &console);
   std::array<std::string, 8> names;
   for (std::string& entry : names) {
     // Each name is its own variable: a null value leaves it blank.

@@ -1,10 +1,10 @@
 #include "links/hourly_link_reader.h"
 
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
+#include "format/layout_writer.h"
 #include "links/link_week_cache.h"
-#include "report/layout_writer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 #include "links/intermediate_records.h"
 #include "links/link_messages.h"
 #include "links/queue_model.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/run_stop.h"
 #include "dispersion/dispersion_setup.h"
-#include "driver/run_stop.h"
 #include "test_run.h"
 
 namespace {

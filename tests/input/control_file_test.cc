@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/run_stop.h"
-#include "input/free_format_reader.h"
+#include "core/run_stop.h"
+#include "format/free_format_reader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "links/link_section_reader.h"
 #include "test_run.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "report/report_lines.h"
 #include "test_run.h"
 

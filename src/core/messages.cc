@@ -1,6 +1,6 @@
-#include "driver/messages.h"
+#include "core/messages.h"
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 
 void writeProgressPair(FileSet& files, std::string_view text) {
   for (OutputFile* out : {&files.messageFile, &files.console}) {

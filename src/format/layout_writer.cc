@@ -1,4 +1,4 @@
-#include "report/layout_writer.h"
+#include "format/layout_writer.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "driver/run_stop.h"
+#include "format/format_error.h"
 
 namespace {
 
@@ -377,12 +376,11 @@ class LayoutRun {
   }
 };
 
-// A failed stream (full disk, closed device) stops the run.
+// A failed stream (full disk, closed device) stops the run; the console is
+// told by whoever catches the error, unless the console is what failed.
 void checkWritten(OutputFile& out) {
   if (!out.stream->fail()) return;
-  std::string message = "Error writing the file " + out.name + ".";
-  if (out.stream != &std::cout && out.name != "console") std::cout << ' ' << message << '\n' << std::flush;
-  stopRun(message);
+  throw FormatError{"Error writing the file " + out.name + ".", out.name == "console"};
 }
 
 void writeText(OutputFile& out, const std::string& text) {

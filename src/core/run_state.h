@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "dispersion/met_records.h"
-#include "driver/file_set.h"
-#include "driver/limits.h"
-#include "links/link_records.h"
-#include "report/report_state.h"
-#include "stats/statistics_state.h"
+#include "core/file_set.h"
+#include "core/limits.h"
+#include "core/link_records.h"
+#include "core/met_records.h"
+#include "core/report_state.h"
+#include "core/statistics_state.h"
 
 struct Receptor {
   std::string name;  // 40 characters

@@ -1,11 +1,11 @@
-#include "input/calendar.h"
+#include "core/calendar.h"
 
 #include <array>
 #include <string>
 
-#include "driver/file_set.h"
-#include "driver/run_stop.h"
-#include "report/layout_writer.h"
+#include "core/file_set.h"
+#include "core/run_stop.h"
+#include "format/layout_writer.h"
 
 namespace {
 

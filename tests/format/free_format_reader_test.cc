@@ -1,11 +1,11 @@
-#include "input/free_format_reader.h"
+#include "format/free_format_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "test_run.h"
 
 namespace {

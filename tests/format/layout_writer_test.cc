@@ -1,4 +1,4 @@
-#include "report/layout_writer.h"
+#include "format/layout_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 
 namespace {
 

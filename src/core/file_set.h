@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "input/free_format_reader.h"
-#include "report/output_file.h"
+#include "format/free_format_reader.h"
+#include "format/output_file.h"
 
 // The eight files of a run, in control-file order, plus the console.
 // Readers and writers are bound to streams, so tests can bind strings.
@@ -29,6 +29,11 @@ struct FileSet {
 
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;
+
+  // A reader of the run whose input errors go to the message file and the console.
+  FreeFormatReader reader(std::istream& in, std::string name) {
+    return FreeFormatReader(in, std::move(name), &messageFile, &console);
+  }
 };
 
 // Flushes the written part of an intermediate file and puts its reader back

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "driver/file_set.h"
-#include "report/layout_writer.h"
+#include "core/file_set.h"
+#include "format/layout_writer.h"
 
 // Progress pair: a blank line and the text, to the message file, then the console.
 void writeProgressPair(FileSet& files, std::string_view text);
