@@ -30,6 +30,11 @@ struct FileSet {
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;
 
+  // The six files the run writes, in control-file order.
+  std::array<OutputFile*, 6> writtenFiles() {
+    return {&messageFile, &intermediate1Out, &intermediate2Out, &report, &linkFile, &csvFile};
+  }
+
   // A reader of the run whose input errors go to the message file and the console.
   FreeFormatReader reader(std::istream& in, std::string name) {
     return FreeFormatReader(in, std::move(name), &messageFile, &console);

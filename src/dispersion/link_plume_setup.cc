@@ -5,8 +5,8 @@
 
 #include "core/run_state.h"
 
-// Single precision unless a step says double; std:: functions called with
-// float arguments take their float overloads.
+// Single precision unless a value is declared double; std:: functions called
+// with float arguments take their float overloads.
 
 namespace {
 

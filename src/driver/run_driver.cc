@@ -113,8 +113,7 @@ void runPhases(RunState& state) {
 
 // Every written file, flushed; a file that could not be written is a stop.
 void flushWrittenFiles(FileSet& files) {
-  for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
-                          &files.linkFile, &files.csvFile}) {
+  for (OutputFile* out : files.writtenFiles()) {
     if (!out->isOpen()) continue;
     out->stream->flush();
     if (!*out->stream) {
@@ -144,8 +143,7 @@ void writeClosingLines(FileSet& files) {
 // that failure is the stop itself, which the writer has announced there.
 void closeAfterStop(FileSet& files, const std::string& reason) {
   std::vector<std::string> failed;
-  for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
-                          &files.linkFile, &files.csvFile}) {
+  for (OutputFile* out : files.writtenFiles()) {
     if (!out->isOpen()) continue;
     out->stream->flush();
     if (out->stream->fail()) {

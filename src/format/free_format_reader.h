@@ -53,7 +53,6 @@ class FreeFormatReader {
 
   int lineNumber() const { return lineNumber_; }
   const std::string& fileName() const { return fileName_; }
-  std::istream* stream() const { return in_; }
 
  private:
   std::istream* in_ = nullptr;

@@ -186,12 +186,11 @@ void writeTierTwoWeek(RunState& state, int startYear2) {
 }
 
 void writeEndOfLinkSection(FileSet& files) {
-  for (OutputFile* out : {&files.messageFile, &files.console}) {
-    if (!out->isOpen()) continue;
-    writeBlankLine(*out);
-    writeFreeLine(*out, {"  End of ETS processing subroutine."});
-    writeBlankLine(*out);
-  }
+  writeMessageBlock(files, [&](OutputFile& out) {
+    writeBlankLine(out);
+    writeFreeLine(out, {"  End of ETS processing subroutine."});
+    writeBlankLine(out);
+  });
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr int kPollutantPM = 1;
 
 // A total that is not a finite number would drop silently out of every
 // ranking; the run stops instead and says where it happened.
-void stopOnUnfiniteTotal(RunState& state, int receptor, float total) {
+void stopOnNonFiniteTotal(RunState& state, int receptor, float total) {
   if (std::isfinite(total)) return;
   const std::string text = "HOURLY TOTAL IS NOT A FINITE NUMBER AT RECEPTOR " + std::to_string(receptor) +
                            ", JULIAN DAY " + std::to_string(state.loop.currentDay) + ", HOUR " +
@@ -117,7 +117,7 @@ void roundAndTotalHour(RunState& state) {
     }
     avg.hourLinkSum[r] = F * linkSum;
     avg.hourTotal[r] = avg.hourBackground + avg.hourLinkSum[r];
-    stopOnUnfiniteTotal(state, r, avg.hourTotal[r]);
+    stopOnNonFiniteTotal(state, r, avg.hourTotal[r]);
   }
   for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
 }

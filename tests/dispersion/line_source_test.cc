@@ -158,7 +158,7 @@ TEST(ReceptorSetup, AReceptorOnTheLineHasNoSide) {
   EXPECT_TRUE(std::isfinite(run.compute()));
 }
 
-TEST(HourConcentrations, ReproduceTheWholeLinkResults) {
+TEST(HourConcentrations, WholeLinkValuesOfKnownSites) {
   struct Case {
     const char* what;
     const char* type;
