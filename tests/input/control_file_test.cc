@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/run_stop.h"
+#include "format/format_error.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ ControlRead readControl(const std::string& text) {
   ControlRead result;
   try {
     result.names = readControlFile(in, out);
-  } catch (const RunStop& stop) {
-    result.stop = stop.reason;
+  } catch (const FormatError& error) {
+    result.stop = error.reason;
   }
   result.console = console.str();
   return result;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/run_stop.h"
+#include "format/format_error.h"
 #include "format/free_format_reader.h"
 
 namespace {
@@ -17,8 +17,8 @@ template <typename Action>
 std::string stopReason(Action action) {
   try {
     action();
-  } catch (const RunStop& stop) {
-    return stop.reason;
+  } catch (const FormatError& error) {
+    return error.reason;
   }
   return "no stop";
 }
