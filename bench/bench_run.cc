@@ -16,9 +16,9 @@
 #include <iostream>
 #include <memory>
 
+#include "core/run_state.h"
+#include "core/worker_pool.h"
 #include "driver/run_driver.h"
-#include "driver/run_state.h"
-#include "driver/worker_pool.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

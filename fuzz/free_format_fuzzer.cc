@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/file_set.h"
+#include "format/free_format_reader.h"
+#include "format/output_file.h"
 #include "fuzz_support.h"
-#include "input/free_format_reader.h"
 
 namespace {
 
@@ -93,10 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string program = text.substr(0, std::min<size_t>(end, 32));
   std::istringstream in(end == std::string::npos ? std::string() : text.substr(end + 1));
   std::ostringstream console, messages;
-  FileSet files;
-  files.console = OutputFile{&console, "console", "\n"};
-  files.messageFile = OutputFile{&messages, "messages"};
-  FreeFormatReader reader(in, "fuzz.inp", &files);
+  OutputFile consoleFile{&console, "console", "\n"};
+  OutputFile messageFile{&messages, "messages"};
+  FreeFormatReader reader(in, "fuzz.inp", &messageFile, &consoleFile);
   untilStop([&] { runProgram(program, reader); });
   return 0;
 }

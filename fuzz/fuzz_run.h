@@ -3,13 +3,14 @@
 // A run state whose files are string streams, like the tests' TestRun, but
 // made once per fuzzing process and reset before every input: a fresh
 // RunState costs megabytes of zeroed pages, which would slow fuzzing a
-// hundredfold. The reset restores every field the readers fill.
+// hundredfold. The reset restores every field the readers fill: the main
+// input's records as one whole, then the met data, dispersion and loop.
 
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 class FuzzRun {
   std::unique_ptr<RunState> owned_ = std::make_unique<RunState>();
@@ -64,48 +65,19 @@ class FuzzRun {
     f.csvFile = OutputFile{&csv, "tarnk.csv"};
     f.intermediate1Out = OutputFile{&intermediate1, "tarnk.tm1"};
     f.intermediate2Out = OutputFile{&intermediate2, "tarnk.tm2"};
-    f.intermediate1 = FreeFormatReader(intermediate1, "tarnk.tm1", &f);
-    f.intermediate2 = FreeFormatReader(intermediate2, "tarnk.tm2", &f);
-    f.mainInput = FreeFormatReader(mainInput, "tarnk.inp", &f);
-    f.metData = FreeFormatReader(met, "tarnk.met", &f);
+    f.intermediate1 = f.reader(intermediate1, "tarnk.tm1");
+    f.intermediate2 = f.reader(intermediate2, "tarnk.tm2");
+    f.mainInput = f.reader(mainInput, "tarnk.inp");
+    f.metData = f.reader(met, "tarnk.met");
   }
 
   // Everything the main input, link section and met readers fill.
   void restoreFields(const RunState& p) {
     RunState& s = state;
-    s.jobTitle = p.jobTitle;
-    s.ATIM = p.ATIM, s.Z0 = p.Z0, s.VS = p.VS, s.VD = p.VD;
-    s.receptorCount = p.receptorCount;
-    s.coordinateScale = p.coordinateScale;
-    s.feetFlag = p.feetFlag;
-    s.startMonth = p.startMonth, s.startDay = p.startDay, s.startYear = p.startYear;
-    s.endMonth = p.endMonth, s.endDay = p.endDay, s.endYear = p.endYear;
-    s.startJulian = p.startJulian, s.endJulian = p.endJulian, s.startYear4 = p.startYear4;
-    s.surfaceStationId = p.surfaceStationId, s.surfaceYear = p.surfaceYear;
-    s.upperAirStationId = p.upperAirStationId, s.upperAirYear = p.upperAirYear;
-    s.linkContributionOption = p.linkContributionOption;
-    s.backgroundFlag = p.backgroundFlag;
-    s.backgroundWord = p.backgroundWord;
-    s.ruralUrbanSwitch = p.ruralUrbanSwitch;
-    s.useUrbanMixing = p.useUrbanMixing;
-    s.tier = p.tier, s.modeChar = p.modeChar, s.pollutantKind = p.pollutantKind;
-    s.molecularWeight = p.molecularWeight, s.outputFactor = p.outputFactor;
-    s.receptors = p.receptors;
-    s.runTitle = p.runTitle;
-    s.linkCount = p.linkCount;
-    s.weekdayOfDayOne = p.weekdayOfDayOne;
-    s.weekdayPatterns = p.weekdayPatterns;
-    s.patternCount = p.patternCount;
-    s.links = p.links;
-    s.linkHours = p.linkHours;
-    s.linkHeaderYear = p.linkHeaderYear, s.linkHeaderWeekday = p.linkHeaderWeekday;
-    s.linkHeaderHour = p.linkHeaderHour;
-    s.BKG = p.BKG;
-    s.linkDateChecked = p.linkDateChecked;
+    static_cast<MainInputRecords&>(s) = p;
     s.met = p.met;
     s.metState = p.metState;
     s.dispersion = p.dispersion;
     s.loop = p.loop;
-    s.linkWeek = LinkWeekCache{};
   }
 };

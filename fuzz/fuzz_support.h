@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared pieces of the fuzz targets: every target reads bytes from memory
-// through the readers' stream interfaces, and a stop of the run (RunStop)
-// is an expected outcome, never a finding.
+// through the readers' stream interfaces, and a stop of the run (RunStop,
+// or a FormatError of the reader) is an expected outcome, never a finding.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
+#include "format/format_error.h"
 
 // A broken promise of the code under test: abort so the fuzzer records it.
 #define FUZZ_REQUIRE(condition)                                                          \
@@ -31,5 +32,6 @@ void untilStop(Body body) {
   try {
     body();
   } catch (const RunStop&) {
+  } catch (const FormatError&) {
   }
 }

@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "driver/run_state.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
+#include "driver/run_driver.h"
+#include "fuzz_run.h"
 #include "fuzz_support.h"
-#include "input/calendar.h"
-#include "input/main_input_reader.h"
 #include "links/hourly_link_reader.h"
 #include "links/intermediate_records.h"
 #include "links/link_geometry.h"
-#include "fuzz_run.h"
 
 namespace {
 
@@ -149,11 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun::ResetAtEnd resetAtEnd;
   MatchingMetHeader header(run.state);
   std::istream met(&header);
-  run.state.files.metData = FreeFormatReader(met, "tarnk.met", &run.state.files);
+  run.state.files.metData = run.state.files.reader(met, "tarnk.met");
   run.setMainInput(bytesToText(data, size));
 
   bool accepted = false;
-  untilStop([&] { accepted = readMainInput(run.state); });
+  untilStop([&] { accepted = readRunInput(run.state); });
   if (!accepted) return 0;
   FUZZ_REQUIRE(run.state.linkCount <= kMaxLinks && run.state.receptorCount <= kMaxReceptors);
   // What the program wrote it must read back: an input error here is a finding.

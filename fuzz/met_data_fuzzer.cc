@@ -1,10 +1,10 @@
 // Fuzzes the met data file: the header check, then the hourly reads of a
 // two-day run (1 and 2 January 1996), as the hour loop makes them.
 
+#include "core/run_state.h"
 #include "dispersion/met_reader.h"
-#include "driver/run_state.h"
-#include "fuzz_support.h"
 #include "fuzz_run.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun& run = FuzzRun::reset();

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/run_state.h"
 #include "driver/run_driver.h"
-#include "driver/run_state.h"
 
 class DeckRunner {
  public:

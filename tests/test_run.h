@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 struct TestRun {
   std::unique_ptr<RunState> owned = std::make_unique<RunState>();
@@ -24,10 +24,10 @@ struct TestRun {
     f.csvFile = OutputFile{&csv, "tarnk.csv"};
     f.intermediate1Out = OutputFile{&intermediate1, "tarnk.tm1"};
     f.intermediate2Out = OutputFile{&intermediate2, "tarnk.tm2"};
-    f.intermediate1 = FreeFormatReader(intermediate1, "tarnk.tm1", &f);
-    f.intermediate2 = FreeFormatReader(intermediate2, "tarnk.tm2", &f);
-    f.mainInput = FreeFormatReader(mainInput, "tarnk.inp", &f);
-    f.metData = FreeFormatReader(met, "tarnk.met", &f);
+    f.intermediate1 = f.reader(intermediate1, "tarnk.tm1");
+    f.intermediate2 = f.reader(intermediate2, "tarnk.tm2");
+    f.mainInput = f.reader(mainInput, "tarnk.inp");
+    f.metData = f.reader(met, "tarnk.met");
   }
   void setMainInput(const std::string& text) { mainInput.str(text); mainInput.clear(); }
   void setMet(const std::string& text) { met.str(text); met.clear(); }

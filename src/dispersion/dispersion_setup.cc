@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <string>
 
-#include "driver/limits.h"
-#include "driver/messages.h"
-#include "driver/run_state.h"
+#include "core/limits.h"
+#include "core/messages.h"
+#include "core/run_state.h"
 
 namespace {
 

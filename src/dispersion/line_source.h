@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/limits.h"
+#include "core/worker_pool.h"
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
-#include "driver/limits.h"
-#include "driver/worker_pool.h"
 
 struct RunState;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
-// Single precision unless a step says double; std:: functions called with
-// float arguments take their float overloads.
+// Single precision unless a value is declared double; std:: functions called
+// with float arguments take their float overloads.
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 
 namespace {
 
@@ -100,11 +100,10 @@ void writeBanner(RunState& s) {
     writeFreeLine(report, {" Please check the meteorological ", "data listed in TARNKE.ERR."});
     writeFreeLine(report, {stars33, stars26});
   }
-  for (OutputFile* out : {&s.files.messageFile, &s.files.console}) {
-    if (!out->isOpen()) continue;
-    writeBlankLine(*out);
-    writeFreeLine(*out, {"Meteorological data that appears ", "to be in error: "});
-  }
+  writeMessageBlock(s.files, [&](OutputFile& out) {
+    writeBlankLine(out);
+    writeFreeLine(out, {"Meteorological data that appears ", "to be in error: "});
+  });
   s.metState.metBannerWritten = true;
 }
 
@@ -118,13 +117,12 @@ void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
       recordFlagged = true;
       if (!s.metState.metBannerWritten) writeBanner(s);
       const MetHour& m = s.met;
-      for (OutputFile* out : {&s.files.messageFile, &s.files.console}) {
-        if (!out->isOpen()) continue;
-        writeBlankLine(*out);
-        writeLayout(*out, kRecordLayout,
+      writeMessageBlock(s.files, [&](OutputFile& out) {
+        writeBlankLine(out);
+        writeLayout(out, kRecordLayout,
                     {m.year, m.month, m.day, m.hour, m.windDirection, m.windSpeed, m.temperature,
                      m.stabilityClassRead, m.ruralMixHeight, m.urbanMixHeight});
-      }
+      });
     }
     writeMessageLayout(s.files, "('   The ',A15,' value,',F8.1,' appears to be out of range.')",
                        {kColumns[f].name, v[f]});
@@ -184,12 +182,11 @@ void deriveHourValues(RunState& s) {
 
 [[noreturn]] void dateSequenceError(RunState& s, int expectedDay, int expectedHour) {
   const MetHour& m = s.met;
-  for (OutputFile* out : {&s.files.messageFile, &s.files.console}) {
-    if (!out->isOpen()) continue;
-    writeFreeLine(*out, {"Error in Met file data date sequence"});
-    writeLayout(*out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {s.startYear, expectedDay, expectedHour});
-    writeLayout(*out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)", {m.year, m.julianDay, m.hour});
-  }
+  writeMessageBlock(s.files, [&](OutputFile& out) {
+    writeFreeLine(out, {"Error in Met file data date sequence"});
+    writeLayout(out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {s.startYear, expectedDay, expectedHour});
+    writeLayout(out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)", {m.year, m.julianDay, m.hour});
+  });
   stopRun("Error in Met file data date sequence");
 }
 
@@ -202,14 +199,13 @@ void checkMetHeader(RunState& state) {
   if (surfaceId == state.surfaceStationId && surfaceYear == state.surfaceYear &&
       upperAirId == state.upperAirStationId && upperAirYear == state.upperAirYear)
     return;
-  for (OutputFile* out : {&state.files.messageFile, &state.files.console}) {
-    if (!out->isOpen()) continue;
-    writeLayout(*out, "(' The Met data file header expected is not the Met',' data header read.')");
-    writeLayout(*out, "(' Expected Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
+  writeMessageBlock(state.files, [&](OutputFile& out) {
+    writeLayout(out, "(' The Met data file header expected is not the Met',' data header read.')");
+    writeLayout(out, "(' Expected Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
                 {state.surfaceStationId, state.surfaceYear, state.upperAirStationId, state.upperAirYear});
-    writeLayout(*out, "(' Met file Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
+    writeLayout(out, "(' Met file Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
                 {surfaceId, surfaceYear, upperAirId, upperAirYear});
-  }
+  });
   stopRun("The Met data file header expected is not the Met data header read.");
 }
 

@@ -2,11 +2,11 @@
 
 #include <iostream>
 
+#include "core/file_identity.h"
+#include "core/messages.h"
+#include "core/run_state.h"
 #include "dispersion/line_source.h"
 #include "dispersion/met_reader.h"
-#include "driver/file_identity.h"
-#include "driver/messages.h"
-#include "driver/run_state.h"
 #include "links/hourly_link_reader.h"
 #include "links/queue_model.h"
 #include "report/hourly_results.h"

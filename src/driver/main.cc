@@ -2,10 +2,10 @@
 #include <memory>
 #include <string_view>
 
+#include "core/run_state.h"
 #include "driver/command_line.h"
 #include "driver/process_guard.h"
 #include "driver/run_driver.h"
-#include "driver/run_state.h"
 
 int main(int argc, char** argv) {
   guardProcess();

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_identity.h"
+#include "core/file_identity.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 #include "driver/hour_loop.h"
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
+#include "format/format_error.h"
 #include "input/control_file.h"
 #include "input/main_input_reader.h"
 #include "links/link_geometry.h"
+#include "links/link_section_reader.h"
 #include "report/input_echo.h"
 #include "report/output_section.h"
 #include "report/page_header.h"
@@ -64,7 +66,7 @@ OutputFile openOutput(FileSet& files, const std::string& name, const char* failu
 FreeFormatReader openInput(FileSet& files, const std::string& name, const char* failure) {
   std::ifstream* stream = openOwned<std::ifstream>(files, name, std::ios::in | std::ios::binary);
   if (!stream) stopWithMessage(files, failure);
-  return FreeFormatReader(*stream, name, &files);
+  return files.reader(*stream, name);
 }
 
 void openWorkFile(FileSet& files, const std::string& name, const char* failure, OutputFile& out,
@@ -73,7 +75,7 @@ void openWorkFile(FileSet& files, const std::string& name, const char* failure, 
       openOwned<std::fstream>(files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
   if (!stream) stopWithMessage(files, failure);
   out = OutputFile{stream, name};
-  in = FreeFormatReader(*stream, name, &files);
+  in = files.reader(*stream, name);
 }
 
 void openFileSet(FileSet& files) {
@@ -106,7 +108,7 @@ void readFileNames(FileSet& files) {
 
 void runPhases(RunState& state) {
   FileSet& files = state.files;
-  if (readMainInput(state)) {
+  if (readRunInput(state)) {
     writeProgressPair(files, "FINISHED READING CONTROL FILE INPUT");
     computeLinkGeometry(state);
     writeInputEcho(state);
@@ -122,8 +124,7 @@ void runPhases(RunState& state) {
 
 // Every written file, flushed; a file that could not be written is a stop.
 void flushWrittenFiles(FileSet& files) {
-  for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
-                          &files.linkFile, &files.csvFile}) {
+  for (OutputFile* out : files.writtenFiles()) {
     if (!out->isOpen()) continue;
     out->stream->flush();
     if (!*out->stream) {
@@ -153,8 +154,7 @@ void writeClosingLines(FileSet& files) {
 // that failure is the stop itself and already announced there.
 void closeAfterStop(FileSet& files, const RunStop& stop) {
   std::vector<std::string> failed;
-  for (OutputFile* out : {&files.messageFile, &files.intermediate1Out, &files.intermediate2Out, &files.report,
-                          &files.linkFile, &files.csvFile}) {
+  for (OutputFile* out : files.writtenFiles()) {
     if (!out->isOpen()) continue;
     out->stream->flush();
     if (out->stream->fail()) {
@@ -219,6 +219,13 @@ std::string internalErrorLine() {
   }
 }
 
+bool readRunInput(RunState& state) {
+  if (!readMainInput(state)) return false;
+  writeProgressPair(state.files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
+  readLinkSection(state, state.startYear, state.startYear4);
+  return true;
+}
+
 int runTarnwick(RunState& state, std::ostream& console) {
   FileSet& files = state.files;
   files.console = OutputFile{&console, "console", "\n"};
@@ -234,6 +241,8 @@ int runTarnwick(RunState& state, std::ostream& console) {
     return 0;
   } catch (const RunStop& stop) {
     return endAfterStop(files, console, stop);
+  } catch (const FormatError& error) {
+    return endAfterStop(files, console, RunStop{error.reason, error.announced});
   } catch (...) {
     return endAfterStop(files, console, stopForInternalError(files));
   }

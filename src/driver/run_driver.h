@@ -13,3 +13,8 @@ int runTarnwick(RunState& state, std::ostream& console);
 // Inside a handler: the one line that names the exception being handled,
 // "Internal error: " and what it says ("out of memory" for refused memory).
 std::string internalErrorLine();
+
+// Reads the main input file, records 1 to 6 and then its link section (which
+// writes both intermediate files), with the progress pairs at their places.
+// Returns false when the file ends before record 1 is complete.
+bool readRunInput(RunState& state);

@@ -1,8 +1,8 @@
 #include "input/control_file.h"
 
-#include "driver/run_stop.h"
-#include "input/free_format_reader.h"
-#include "report/layout_writer.h"
+#include "core/run_stop.h"
+#include "format/free_format_reader.h"
+#include "format/layout_writer.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ void stopOnControlCharacter(const std::string& name, int line, OutputFile& conso
 
 std::array<std::string, 8> readControlFile(std::istream& in, OutputFile& console) {
   // No message file is open yet, so an input error goes to the console alone.
-  FreeFormatReader reader(in, "tarnk.ctl");
-  reader.setConsole(&console);
+  FreeFormatReader reader(in, "tarnk.ctl", nullptr, &console);
   std::array<std::string, 8> names;
   for (std::string& entry : names) {
     // Each name is its own variable: a null value leaves it blank.

@@ -4,7 +4,7 @@
 #include <istream>
 #include <string>
 
-#include "report/output_file.h"
+#include "format/output_file.h"
 
 // Reads the eight file names of tarnk.ctl (one free-format text value of up
 // to 80 characters per record), writing " READ IN: name" to the console after

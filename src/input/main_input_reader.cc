@@ -3,13 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "core/calendar.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 #include "dispersion/dispersion_setup.h"
 #include "dispersion/met_reader.h"
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
-#include "links/link_section_reader.h"
 
 namespace {
 
@@ -153,8 +152,5 @@ bool readMainInput(RunState& state) {
   writeProgressPair(state.files, "READING RECEPTOR LOCATIONS FROM THE CONTROL FILE");
   readReceptors(state);
   readPollutantLine(state);
-
-  writeProgressPair(state.files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
-  readLinkSection(state, state.startYear, state.startYear4);
   return true;
 }

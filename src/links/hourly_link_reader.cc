@@ -1,10 +1,11 @@
 #include "links/hourly_link_reader.h"
 
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
+#include "format/layout_writer.h"
 #include "links/link_week_cache.h"
-#include "report/layout_writer.h"
 
 namespace {
 
@@ -21,13 +22,12 @@ void readLinkRecords(RunState& state) {
 }
 
 [[noreturn]] void stopDateSequence(RunState& state, int expectedWeekday, int hour) {
-  for (OutputFile* out : {&state.files.messageFile, &state.files.console}) {
-    if (!out->isOpen()) continue;
-    writeFreeLine(*out, {"Error in Emissions file data date sequence"});
-    writeLayout(*out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {state.startYear, expectedWeekday, hour});
-    writeLayout(*out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)",
+  writeMessageBlock(state.files, [&](OutputFile& out) {
+    writeFreeLine(out, {"Error in Emissions file data date sequence"});
+    writeLayout(out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {state.startYear, expectedWeekday, hour});
+    writeLayout(out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)",
                 {state.linkHeaderYear, state.linkHeaderWeekday, state.linkHeaderHour});
-  }
+  });
   stopRun("Error in Emissions file data date sequence");
 }
 

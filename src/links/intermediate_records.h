@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "input/free_format_reader.h"
-#include "links/link_records.h"
-#include "report/layout_writer.h"
+#include "core/link_records.h"
+#include "format/free_format_reader.h"
+#include "format/layout_writer.h"
 
 // The records of the two intermediate files. Each record is written with its
 // layout; a value that would fill its field with no blank before it, or

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 #include "links/link_messages.h"
 
 namespace {

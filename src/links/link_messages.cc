@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "links/link_records.h"
+#include "core/link_records.h"
 
 std::string linkName(const Link& link, int position) {
   std::string name = "link " + std::to_string(position);

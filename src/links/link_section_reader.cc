@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
 #include "links/intermediate_records.h"
 #include "links/link_messages.h"
 #include "links/queue_model.h"
@@ -186,12 +186,11 @@ void writeTierTwoWeek(RunState& state, int startYear2) {
 }
 
 void writeEndOfLinkSection(FileSet& files) {
-  for (OutputFile* out : {&files.messageFile, &files.console}) {
-    if (!out->isOpen()) continue;
-    writeBlankLine(*out);
-    writeFreeLine(*out, {"  End of ETS processing subroutine."});
-    writeBlankLine(*out);
-  }
+  writeMessageBlock(files, [&](OutputFile& out) {
+    writeBlankLine(out);
+    writeFreeLine(out, {"  End of ETS processing subroutine."});
+    writeBlankLine(out);
+  });
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 #include "links/intermediate_records.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "links/link_records.h"
+#include "core/link_records.h"
 
 struct RunState;
 

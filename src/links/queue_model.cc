@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 namespace {
 

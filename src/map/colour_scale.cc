@@ -61,7 +61,3 @@ std::string colourAt(const ColourScale& scale, double value) {
   return buffer;
 }
 
-bool darkTextOn(const ColourScale& scale, double value) {
-  const Rgb c = rgbAt(scale, value);
-  return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b > 140;
-}

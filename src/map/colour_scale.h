@@ -14,5 +14,3 @@ double niceStep(double span);
 ColourScale makeColourScale(const std::vector<double>& values);
 // "#rrggbb" of a value, clamped to the bounds.
 std::string colourAt(const ColourScale& scale, double value);
-// Whether dark text is legible on the colour of the value.
-bool darkTextOn(const ColourScale& scale, double value);

@@ -5,10 +5,11 @@
 #include <memory>
 #include <sstream>
 
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
+#include "driver/run_driver.h"
+#include "format/format_error.h"
 #include "input/control_file.h"
-#include "input/main_input_reader.h"
 #include "links/link_geometry.h"
 #include "map/time_series_reader.h"
 
@@ -38,10 +39,10 @@ struct QuietRun {
       *out = OutputFile{&sink, "ignored"};
     f.intermediate1Out = OutputFile{&work1, "work file 1"};
     f.intermediate2Out = OutputFile{&work2, "work file 2"};
-    f.intermediate1 = FreeFormatReader(work1, "work file 1", &f);
-    f.intermediate2 = FreeFormatReader(work2, "work file 2", &f);
-    f.mainInput = FreeFormatReader(mainInput, mainName.string(), &f);
-    f.metData = FreeFormatReader(met, metName.string(), &f);
+    f.intermediate1 = f.reader(work1, "work file 1");
+    f.intermediate2 = f.reader(work2, "work file 2");
+    f.mainInput = f.reader(mainInput, mainName.string());
+    f.metData = f.reader(met, metName.string());
   }
 };
 
@@ -54,7 +55,7 @@ std::array<std::string, 8> readFileNames(const std::filesystem::path& directory)
   OutputFile console{&ignored, "console", "\n"};
   try {
     return readControlFile(control, console);
-  } catch (const RunStop&) {
+  } catch (const FormatError&) {
     throw MapError("tarnk.ctl does not name the eight files of a run");
   }
 }
@@ -91,10 +92,12 @@ void readMainInputFile(const std::filesystem::path& mainName, const std::filesys
                        SiteMap& site) {
   QuietRun run(mainName, metName);
   try {
-    if (!readMainInput(*run.state)) throw MapError("the main input file " + mainName.string() + " is empty");
+    if (!readRunInput(*run.state)) throw MapError("the main input file " + mainName.string() + " is empty");
     computeLinkGeometry(*run.state);
   } catch (const RunStop& stop) {
     throw MapError("the main input file " + mainName.string() + " cannot be read: " + stop.reason);
+  } catch (const FormatError& error) {
+    throw MapError("the main input file " + mainName.string() + " cannot be read: " + error.reason);
   }
   copyRunInput(*run.state, site);
 }

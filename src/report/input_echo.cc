@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
-#include "input/calendar.h"
-#include "report/layout_writer.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
+#include "format/layout_writer.h"
 #include "report/page_header.h"
 
 float shownLength(const RunState& state, float metres) {

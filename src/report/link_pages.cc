@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "driver/run_state.h"
-#include "input/calendar.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
 #include "report/input_echo.h"
-#include "report/layout_writer.h"
 #include "report/page_header.h"
 
 void prepareLinkPages(RunState& state) {

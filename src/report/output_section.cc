@@ -1,8 +1,8 @@
 #include "report/output_section.h"
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "report/layout_writer.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
 #include "report/page_header.h"
 #include "stats/rankings.h"
 

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <string>
 
-#include "driver/limits.h"
-#include "driver/run_state.h"
-#include "report/layout_writer.h"
+#include "core/limits.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "report/time_series.h"
 
-#include "driver/run_state.h"
-#include "input/calendar.h"
-#include "report/layout_writer.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
 
 std::string csvNameField(const std::string& name) {
   const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);

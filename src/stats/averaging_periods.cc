@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "driver/run_stop.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "core/run_stop.h"
+#include "stats/averaging_period_codes.h"
 #include "stats/rankings.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kPollutantPM = 1;
 
 // A total that is not a finite number would drop silently out of every
 // ranking; the run stops instead and says where it happened.
-void stopOnUnfiniteTotal(RunState& state, int receptor, float total) {
+void stopOnNonFiniteTotal(RunState& state, int receptor, float total) {
   if (std::isfinite(total)) return;
   const std::string text = "HOURLY TOTAL IS NOT A FINITE NUMBER AT RECEPTOR " + std::to_string(receptor) +
                            ", JULIAN DAY " + std::to_string(state.loop.currentDay) + ", HOUR " +
@@ -116,7 +117,7 @@ void roundAndTotalHour(RunState& state) {
     }
     avg.hourLinkSum[r] = F * linkSum;
     avg.hourTotal[r] = avg.hourBackground + avg.hourLinkSum[r];
-    stopOnUnfiniteTotal(state, r, avg.hourTotal[r]);
+    stopOnNonFiniteTotal(state, r, avg.hourTotal[r]);
   }
   for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
 }
@@ -130,41 +131,4 @@ void updateAveragingPeriods(RunState& state) {
 
 void finishMainPass(RunState& state) {
   if (state.pollutantKind == kPollutantPM) rankFiveHighest(state, 4);
-}
-
-int runHours(const RunState& state) { return (state.endJulian - state.startJulian) * 24 + 24; }
-
-int runMinimumHours(const RunState& state) {
-  // Single precision, as the minimum of the other periods.
-  return static_cast<int>(0.75f * static_cast<float>(runHours(state)) + 0.99f);
-}
-
-int periodHours(const RunState& state, int code) {
-  switch (code) {
-    case 1: return 8;
-    case 2: return 1;
-    case 3: return 24;
-    default: return runHours(state);
-  }
-}
-
-int minimumHours(const RunState& state, int code) {
-  switch (code) {
-    case 1: return 6;
-    case 2: return 1;
-    case 3: return 18;
-    default: return runMinimumHours(state);
-  }
-}
-
-int sumSlot(int code) { return code == 1 || code == 3 ? 1 : 2; }
-int rankingTable(int code) { return sumSlot(code); }
-
-PeriodAverage periodAverage(const RunState& state, int code) {
-  const AveragingState& avg = state.stats.averaging;
-  PeriodAverage p;
-  p.divisor = std::max(avg.validHours[code], minimumHours(state, code));
-  p.backgroundAverage = avg.backgroundSum[code] / static_cast<float>(p.divisor);
-  p.calmHours = periodHours(state, code) - avg.validHours[code];
-  return p;
 }

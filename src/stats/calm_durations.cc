@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "driver/run_state.h"
-#include "report/layout_writer.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
 #include "report/page_header.h"
 
 namespace {

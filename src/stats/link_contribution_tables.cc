@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/run_state.h"
-#include "report/layout_writer.h"
+#include "core/messages.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
 #include "report/page_header.h"
-#include "stats/averaging_periods.h"
+#include "stats/averaging_period_codes.h"
 #include "stats/link_contributions.h"
 
 namespace {
@@ -119,5 +119,5 @@ void writeLinkContributionTables(RunState& state) {
   writeProgressPair(state.files, "Preparing link contribution tables.");
   divideContributions(state);
   for (int code : runCodes(state))
-    for (int k = 1; k <= targetCount(state, code); ++k) writeTable(state, Target{code, rankingTable(code), k});
+    for (int k = 1; k <= targetCount(state, code); ++k) writeTable(state, Target{code, sumSlot(code), k});
 }

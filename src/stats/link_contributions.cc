@@ -1,7 +1,7 @@
 #include "stats/link_contributions.h"
 
-#include "driver/run_state.h"
-#include "stats/averaging_periods.h"
+#include "core/run_state.h"
+#include "stats/averaging_period_codes.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int targetCount(const RunState& state, int code) {
 void recordWindows(RunState& state) {
   LinkContributions& c = state.stats.contributions;
   for (int code : runCodes(state)) {
-    const int t = rankingTable(code);
+    const int t = sumSlot(code);
     // For code 1 the entries are the two separate 8-hour windows already chosen.
     for (int r = 1; r <= state.receptorCount; ++r) {
       for (int k = 1; k <= targetCount(state, code); ++k) {
@@ -88,7 +88,7 @@ void divideContributions(RunState& state) {
   LinkContributions& c = state.stats.contributions;
   for (int r = 1; r <= state.receptorCount; ++r) {
     for (int code : runCodes(state)) {
-      const int t = rankingTable(code);
+      const int t = sumSlot(code);
       for (int k = 1; k <= targetCount(state, code); ++k) {
         const int divisor = state.stats.fiveHighest[t].entry[r][k].divisor;
         // A never-filled target has no divisor and keeps zero contributions.

@@ -4,9 +4,15 @@
 
 struct RunState;
 
+// After the main pass: the averaging window of every ranked average that is
+// broken down by link, per receptor.
 void recordWindows(RunState& state);
+// Second pass: whether the hour lies in any recorded window (other hours
+// are read but not computed).
 bool hourNeeded(const RunState& state, int stamp);
+// Second pass: adds the hour's rounded link values to every window that holds it.
 void addHourContributions(RunState& state);
+// The report's link contribution tables.
 void writeLinkContributionTables(RunState& state);
 
 // The averaging period codes of the run (CO 1 and 2, PM 3 and 4) and how

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "driver/run_state.h"
-#include "report/layout_writer.h"
-#include "stats/averaging_periods.h"
+#include "core/run_state.h"
+#include "format/layout_writer.h"
+#include "stats/averaging_period_codes.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ RankedEntry eightHourEntry(const EightHourAverages& eight, const std::vector<flo
 
 void rankFiveHighest(RunState& state, int code) {
   const PeriodAverage period = periodAverage(state, code);
-  FiveHighestTable& table = state.stats.fiveHighest[rankingTable(code)];
+  FiveHighestTable& table = state.stats.fiveHighest[sumSlot(code)];
   const int slot = sumSlot(code);
   for (int i = 1; i <= state.receptorCount; ++i) {
     const float average = state.stats.averaging.concentrationSum[i][slot] / static_cast<float>(period.divisor);

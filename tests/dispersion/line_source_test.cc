@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/run_stop.h"
 #include "dispersion/dispersion_setup.h"
-#include "driver/run_stop.h"
 #include "test_run.h"
 
 namespace {
@@ -207,7 +207,7 @@ TEST(ReceptorSetup, AReceptorOnTheLineHasNoSide) {
   EXPECT_TRUE(std::isfinite(run.compute()));
 }
 
-TEST(HourConcentrations, ReproduceTheWholeLinkResults) {
+TEST(HourConcentrations, WholeLinkValuesOfKnownSites) {
   struct Case {
     const char* what;
     const char* type;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/run_stop.h"
-#include "report/layout_writer.h"
+#include "core/run_stop.h"
+#include "format/layout_writer.h"
 #include "test_run.h"
 
 namespace {

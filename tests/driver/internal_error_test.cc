@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "core/run_state.h"
+#include "core/worker_pool.h"
 #include "deck_runner.h"
 #include "driver/run_driver.h"
-#include "driver/run_state.h"
-#include "driver/worker_pool.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <regex>
 #include <string>
 
+#include "core/worker_pool.h"
 #include "deck_runner.h"
-#include "driver/worker_pool.h"
 
 namespace {
 

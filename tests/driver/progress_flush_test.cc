@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/run_state.h"
 #include "deck_runner.h"
 #include "driver/run_driver.h"
-#include "driver/run_state.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <thread>
 
+#include "core/run_state.h"
+#include "core/worker_pool.h"
 #include "deck_runner.h"
-#include "driver/run_state.h"
-#include "driver/worker_pool.h"
 #include "test_text.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
+#include "format/format_error.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ ControlRead readControl(const std::string& text) {
   ControlRead result;
   try {
     result.names = readControlFile(in, out);
+  } catch (const FormatError& error) {
+    result.stop = error.reason;
   } catch (const RunStop& stop) {
     result.stop = stop.reason;
   }

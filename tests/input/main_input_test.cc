@@ -1,10 +1,10 @@
-#include "input/main_input_reader.h"
+#include "driver/run_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "test_run.h"
 
 namespace {
@@ -42,7 +42,7 @@ void load(TestRun& run, const Deck& deck) {
 TEST(MainInput, EmptyFileEndsTheInputAtOnce) {
   TestRun run;
   run.setMainInput("");
-  EXPECT_FALSE(readMainInput(run.state));
+  EXPECT_FALSE(readRunInput(run.state));
   EXPECT_EQ(run.messages.str(), " \r\n READING INPUT FROM THE MAIN CONTROL FILE\r\n");
 }
 
@@ -51,7 +51,7 @@ TEST(MainInput, FillsTheRunStateFromRecordsOneToSix) {
   Deck deck;
   deck.site = "'Harbour Rd study'\r\n60. 108. 2. 1. 2 0.3048 1";  // record 1 over two lines
   load(run, deck);
-  ASSERT_TRUE(readMainInput(run.state));
+  ASSERT_TRUE(readRunInput(run.state));
   const RunState& s = run.state;
 
   EXPECT_EQ(s.jobTitle, "Harbour Rd study" + std::string(44, ' '));
@@ -102,7 +102,7 @@ TEST(MainInput, TwoDigitYearsAreWidenedThenPrintedAsTwoDigits) {
     Deck deck;
     deck.period = c.period;
     load(run, deck);
-    ASSERT_TRUE(readMainInput(run.state));
+    ASSERT_TRUE(readRunInput(run.state));
     EXPECT_EQ(run.state.startYear4, c.year4) << c.period;
     EXPECT_EQ(run.state.startYear, c.year2) << c.period;
     EXPECT_EQ(run.state.endYear, c.year2) << c.period;
@@ -136,7 +136,7 @@ TEST(MainInput, PollutantLine) {
     deck.pollutant = c.line;
     if (c.tier == 2) deck.links = tier2Links();
     load(run, deck);
-    ASSERT_TRUE(readMainInput(run.state)) << c.line;
+    ASSERT_TRUE(readRunInput(run.state)) << c.line;
     EXPECT_EQ(run.state.tier, c.tier) << c.line;
     EXPECT_EQ(run.state.modeChar, c.mode) << c.line;
     EXPECT_EQ(run.state.pollutantKind, c.kind) << c.line;
@@ -151,7 +151,7 @@ TEST(MainInput, TierOtherThanOneOrTwoStopsAtThePollutantLine) {
     Deck deck;
     deck.pollutant = line;
     load(run, deck);
-    EXPECT_THROW(readMainInput(run.state), RunStop) << line;
+    EXPECT_THROW(readRunInput(run.state), RunStop) << line;
     const std::string tier = std::string(line).substr(0, std::string(line).find(' '));
     const std::string message = " The tier must be 1 or 2; the main input gives " + tier + " (record 6).";
     EXPECT_TRUE(run.messages.str().ends_with(
@@ -174,7 +174,7 @@ TEST(MainInput, ReceptorLimit) {
   sixty.site = "'Job' 60. 108. 0. 0. 60 1.0 0";
   sixty.receptors = receptorLines(60);
   load(accepted, sixty);
-  EXPECT_TRUE(readMainInput(accepted.state));
+  EXPECT_TRUE(readRunInput(accepted.state));
   EXPECT_EQ(accepted.state.receptors[60].Z, 3.0f);
 
   TestRun run;
@@ -182,7 +182,7 @@ TEST(MainInput, ReceptorLimit) {
   deck.site = "'Job' 60. 108. 0. 0. 61 1.0 0";
   deck.receptors = receptorLines(61);
   load(run, deck);
-  EXPECT_THROW(readMainInput(run.state), RunStop);
+  EXPECT_THROW(readRunInput(run.state), RunStop);
   EXPECT_EQ(run.messages.str(),
             " \r\n READING INPUT FROM THE MAIN CONTROL FILE\r\n"
             " NUMBER OF RECEPTORS INPUT =  61 > MAXIMUM ALLOWED BY PROGRAM =  60.  PROGRAM IS TERMINATED!\r\n");
@@ -207,7 +207,7 @@ TEST(MainInput, RoughnessAndAveragingTimeMustBePositive) {
     Deck deck;
     deck.site = c.site;
     load(run, deck);
-    EXPECT_THROW(readMainInput(run.state), RunStop) << c.site;
+    EXPECT_THROW(readRunInput(run.state), RunStop) << c.site;
     EXPECT_EQ(run.messages.str(),
               " \r\n READING INPUT FROM THE MAIN CONTROL FILE\r\n " + std::string(c.message) + "\r\n");
     EXPECT_EQ(run.console.str(), " \n READING INPUT FROM THE MAIN CONTROL FILE\n " + std::string(c.message) + "\n");
@@ -236,11 +236,11 @@ TEST(MainInput, StartYearMustBeOneToNineThousandNineHundredAndNinetyNine) {
     deck.period = c.period;
     load(run, deck);
     if (*c.message == '\0') {
-      EXPECT_NO_THROW(readMainInput(run.state)) << c.period;
+      EXPECT_NO_THROW(readRunInput(run.state)) << c.period;
       EXPECT_EQ(run.state.weekdayOfDayOne, c.weekdayOfDayOne) << c.period;
       continue;
     }
-    EXPECT_THROW(readMainInput(run.state), RunStop) << c.period;
+    EXPECT_THROW(readRunInput(run.state), RunStop) << c.period;
     EXPECT_TRUE(run.console.str().ends_with(" " + std::string(c.message) + "\n")) << run.console.str();
   }
 }

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "driver/run_stop.h"
-#include "input/free_format_reader.h"
+#include "format/format_error.h"
+#include "format/free_format_reader.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ template <typename Action>
 std::string stopReason(Action action) {
   try {
     action();
-  } catch (const RunStop& stop) {
-    return stop.reason;
+  } catch (const FormatError& error) {
+    return error.reason;
   }
   return "no stop";
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
+#include "format/format_error.h"
 #include "links/link_section_reader.h"
 #include "test_run.h"
 
@@ -179,7 +180,7 @@ TEST(WrittenWeekReads, AValueLeftOutKeepsTheValueLastReadInEveryWeek) {
 TEST(WrittenWeekReads, AShortWeekEndsAtItsLastLineAfterReplayedHours) {
   WrittenWeek week(6);
   week.readPass(1, 1);
-  EXPECT_THROW(week.readPass(1, 7), RunStop);
+  EXPECT_THROW(week.readPass(1, 7), FormatError);
   EXPECT_TRUE(week.run.messages.str().ends_with(
       "Input error in tarnk.tm2, line 432: the file ended while item 1 (an integer) was expected\r\n"))
       << week.run.messages.str();

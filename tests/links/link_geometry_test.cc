@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "test_run.h"
 
 namespace {

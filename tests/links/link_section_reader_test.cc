@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "links/hourly_link_reader.h"
 #include "test_run.h"
 

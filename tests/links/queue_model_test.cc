@@ -46,7 +46,7 @@ struct QueueCase {
   float VPH;
 };
 
-TEST(QueueModel, WorkedExamples) {
+TEST(QueueModel, QueuesOfThreeKnownApproaches) {
   const QueueCase cases[] = {
       {0, 200, {90, 40, 2.0f, 900, 2, 1600, 1, 3}, 0.5508f, 5.0f, 30, "NO ", 23.84f},
       {0, 200, {90, 40, 2.0f, 1800, 2, 1600, 1, 3}, 1.1016f, 59.31f, 200, "YES", 23.84f},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "test_text.h"
 #include "test_run.h"
+#include "test_text.h"
 
 namespace {
 

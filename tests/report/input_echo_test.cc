@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stop.h"
-#include "test_text.h"
+#include "core/run_stop.h"
 #include "test_run.h"
+#include "test_text.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "stats/averaging_period_codes.h"
 #include "stats/averaging_periods.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "stats_hours.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "input/calendar.h"
+#include "core/calendar.h"
 
 #include <gtest/gtest.h>
 
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 #include "test_run.h"
 
 namespace {

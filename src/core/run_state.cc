@@ -1,4 +1,4 @@
-#include "driver/run_state.h"
+#include "core/run_state.h"
 
 RunState::RunState()
     : linkConcentration(static_cast<size_t>(kMaxLinks + 1) * (kMaxReceptors + 1), 0.0f) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "driver/limits.h"
+#include "core/limits.h"
 
 // Running sums of the averaging periods (codes 1 CO 8-hour, 2 CO 1-hour,
 // 3 PM 24-hour, 4 PM run period). Receptor and code indices start at 1.

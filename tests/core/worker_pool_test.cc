@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "driver/worker_pool.h"
+#include "core/worker_pool.h"
 
 namespace {
 

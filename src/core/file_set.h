@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_identity.h"
-#include "input/free_format_reader.h"
-#include "report/output_file.h"
+#include "core/file_identity.h"
+#include "format/free_format_reader.h"
+#include "format/output_file.h"
 
 // The eight files of a run, in control-file order, plus the console.
 // Readers and writers are bound to streams, so tests can bind strings.
@@ -38,6 +38,16 @@ struct FileSet {
 
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;
+
+  // The six files the run writes, in control-file order.
+  std::array<OutputFile*, 6> writtenFiles() {
+    return {&messageFile, &intermediate1Out, &intermediate2Out, &report, &linkFile, &csvFile};
+  }
+
+  // A reader of the run whose input errors go to the message file and the console.
+  FreeFormatReader reader(std::istream& in, std::string name) {
+    return FreeFormatReader(in, std::move(name), &messageFile, &console);
+  }
 };
 
 // Flushes the written part of an intermediate file and puts its reader back

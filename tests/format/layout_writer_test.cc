@@ -1,4 +1,4 @@
-#include "report/layout_writer.h"
+#include "format/layout_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "format/format_error.h"
 
 namespace {
 
@@ -189,11 +189,12 @@ TEST(LayoutWriter, FailedWriteStopsTheRun) {
   try {
     writeLayout(file, "('a')");
     FAIL() << "no stop";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.reason, "Error writing the file tarnk.out.");
+  } catch (const FormatError& error) {
+    EXPECT_EQ(error.reason, "Error writing the file tarnk.out.");
+    EXPECT_FALSE(error.announced);
   }
   stream.clear();
-  EXPECT_THROW(writeFreeLine(file, {"x"}), RunStop);
+  EXPECT_THROW(writeFreeLine(file, {"x"}), FormatError);
 }
 
 }  // namespace

@@ -1,3 +1,3 @@
-#include "driver/run_stop.h"
+#include "core/run_stop.h"
 
 void stopRun(std::string_view reason) { throw RunStop{std::string(reason)}; }

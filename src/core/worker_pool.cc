@@ -1,4 +1,4 @@
-#include "driver/worker_pool.h"
+#include "core/worker_pool.h"
 
 #include <sched.h>
 

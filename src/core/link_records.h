@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "input/free_format_reader.h"
+#include "format/free_format_reader.h"
 
 // One road link: constant data read from the link section, geometry derived
 // once, and the queue results of the last queue computation.

@@ -3,8 +3,16 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "driver/file_set.h"
-#include "report/layout_writer.h"
+#include "core/file_set.h"
+#include "format/layout_writer.h"
+
+// A block of lines written by `block(out)` to the message file (when open),
+// then the same block to the console.
+template <typename Block>
+void writeMessageBlock(FileSet& files, Block block) {
+  for (OutputFile* out : {&files.messageFile, &files.console})
+    if (out->isOpen()) block(*out);
+}
 
 // Progress pair: a blank line and the text, to the message file, then the console.
 void writeProgressPair(FileSet& files, std::string_view text);

@@ -1,11 +1,11 @@
-#include "input/free_format_reader.h"
+#include "format/free_format_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "driver/run_stop.h"
+#include "format/format_error.h"
 #include "test_run.h"
 
 namespace {
@@ -126,8 +126,8 @@ TEST(FreeFormatReader, TryReadReportsAnEarlyEndOfFile) {
 std::string stopMessage(const std::string& input) {
   try {
     readRecord(input);
-  } catch (const RunStop& stop) {
-    return stop.reason;
+  } catch (const FormatError& error) {
+    return error.reason;
   }
   return "no stop";
 }
@@ -166,7 +166,7 @@ TEST(FreeFormatReader, InputErrorGoesToMessageFileAndConsole) {
   run.setMainInput("1\nA5\n");
   int a = 0;
   run.state.files.mainInput.read({FreeItem::integer(a)});
-  EXPECT_THROW(run.state.files.mainInput.read({FreeItem::integer(a)}), RunStop);
+  EXPECT_THROW(run.state.files.mainInput.read({FreeItem::integer(a)}), FormatError);
   const std::string line = " Input error in tarnk.inp, line 2: expected an integer as item 1, found \"A5\"";
   EXPECT_EQ(run.messages.str(), line + "\r\n");
   EXPECT_EQ(run.console.str(), line + "\n");
@@ -190,8 +190,8 @@ TEST(FreeFormatReader, ReadsARecordConfinedToAText) {
   try {
     reader.readFromText("1 C", {FreeItem::integer(tier), FreeItem::text(mode, 1), FreeItem::real(weight)});
     FAIL() << "no stop";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.reason, "Input error in tarnk.inp, line 2: the line ended while item 3 (a real) was expected");
+  } catch (const FormatError& error) {
+    EXPECT_EQ(error.reason, "Input error in tarnk.inp, line 2: the line ended while item 3 (a real) was expected");
   }
   EXPECT_EQ(reader.lineNumber(), 2);
 }

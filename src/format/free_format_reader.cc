@@ -1,4 +1,4 @@
-#include "input/free_format_reader.h"
+#include "format/free_format_reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,9 +8,8 @@
 #include <functional>
 #include <string_view>
 
-#include "driver/file_set.h"
-#include "driver/run_stop.h"
-#include "report/layout_writer.h"
+#include "format/format_error.h"
+#include "format/layout_writer.h"
 
 // How a record read ended.
 struct FreeRecordResult {
@@ -253,17 +252,14 @@ constexpr std::size_t kLongestLine = 1000000;
 
 }  // namespace
 
-FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName, FileSet* files)
-    : in_(&in), fileName_(std::move(fileName)), files_(files) {}
+FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName, OutputFile* messageFile,
+                                   OutputFile* console)
+    : in_(&in), fileName_(std::move(fileName)), messageFile_(messageFile), console_(console) {}
 
 void FreeFormatReader::stopOnInputError(const std::string& message) const {
-  if (files_ != nullptr) {
-    if (files_->messageFile.isOpen()) writeFreeLine(files_->messageFile, {message});
-    if (files_->console.isOpen()) writeFreeLine(files_->console, {message});
-  } else if (console_ != nullptr && console_->isOpen()) {
-    writeFreeLine(*console_, {message});
-  }
-  stopRun(message);
+  for (OutputFile* out : {messageFile_, console_})
+    if (out != nullptr && out->isOpen()) writeFreeLine(*out, {message});
+  throw FormatError{message};
 }
 
 // Reads up to the line feed. A device or a file without line ends (a
@@ -346,9 +342,8 @@ void FreeFormatReader::rewind() {
   if (in_ == nullptr) return;
   if (in_->bad()) {
     const std::string message = "Error writing the file " + fileName_ + ".";
-    OutputFile* console = files_ != nullptr ? &files_->console : console_;
-    if (console != nullptr && console->isOpen()) writeFreeLine(*console, {message});
-    stopRun(message);
+    if (console_ != nullptr && console_->isOpen()) writeFreeLine(*console_, {message});
+    throw FormatError{message};
   }
   in_->clear();
   in_->seekg(0);

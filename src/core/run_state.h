@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "dispersion/met_records.h"
-#include "driver/file_set.h"
-#include "driver/limits.h"
-#include "driver/worker_pool.h"
-#include "links/link_records.h"
-#include "report/report_state.h"
-#include "stats/statistics_state.h"
+#include "core/file_set.h"
+#include "core/limits.h"
+#include "core/link_records.h"
+#include "core/met_records.h"
+#include "core/report_state.h"
+#include "core/statistics_state.h"
+#include "core/worker_pool.h"
 
 struct Receptor {
   std::string name;  // 40 characters
@@ -30,12 +30,11 @@ struct LoopState {
   long long hoursComputed = 0, cellsComputed = 0, elementsComputed = 0;
 };
 
-// Everything a run knows, from start-up to the end. Created once, with every
-// table sized by the limits; tables are indexed from 1.
-struct RunState {
-  FileSet files;
-
-  // Main input file, records 1 to 6
+// Everything the main input file gives a run: records 1 to 6, then the link
+// section with the hour of link data last read. One copyable whole, so that a
+// run can be reset, or a part of it handed to a procedure that needs no more.
+struct MainInputRecords {
+  // Records 1 to 6
   std::string jobTitle;  // 60 characters
   float ATIM = 0, Z0 = 0, VS = 0, VD = 0;  // as read: minutes, cm, cm/s, cm/s
   int receptorCount = 0;
@@ -71,6 +70,13 @@ struct RunState {
   float BKG = 0;
   bool linkDateChecked = false;
   LinkWeekCache linkWeek;
+};
+
+// Everything a run knows, from start-up to the end. Created once, with every
+// table sized by the limits; tables are indexed from 1. The main input's
+// records are its first part: state.ATIM, state.links, ...
+struct RunState : MainInputRecords {
+  FileSet files;
 
   // Met data and dispersion
   MetHour met;

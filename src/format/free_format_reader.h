@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-struct FileSet;
 struct OutputFile;
 struct FreeRecordResult;
 
@@ -29,15 +28,14 @@ struct FreeItem {
 // An unreadable value or an end of file before the record is complete stops
 // the run: the reader writes "Input error in NAME, line N: expected ..., found ..."
 // (or "Input error in NAME, line N: the file ended while ... was expected") to
-// the message file, when one is open, and to the console, then raises RunStop.
+// the message file and the console it was given, when open, then raises
+// FormatError.
 class FreeFormatReader {
  public:
   FreeFormatReader() = default;
-  FreeFormatReader(std::istream& in, std::string fileName, FileSet* files = nullptr);
-
-  // Where input errors go when the reader has no file set (the control
-  // file is read before the message file is open): the console alone.
-  void setConsole(OutputFile* console) { console_ = console; }
+  // Input errors are written to messageFile and console (either may be null).
+  FreeFormatReader(std::istream& in, std::string fileName, OutputFile* messageFile = nullptr,
+                   OutputFile* console = nullptr);
 
   // Reads one record. Stops the run on an unreadable value or end of file.
   void read(const std::vector<FreeItem>& items);
@@ -55,12 +53,11 @@ class FreeFormatReader {
 
   int lineNumber() const { return lineNumber_; }
   const std::string& fileName() const { return fileName_; }
-  std::istream* stream() const { return in_; }
 
  private:
   std::istream* in_ = nullptr;
   std::string fileName_;
-  FileSet* files_ = nullptr;
+  OutputFile* messageFile_ = nullptr;
   OutputFile* console_ = nullptr;
   int lineNumber_ = 0;  // number of the last line read
 

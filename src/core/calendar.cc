@@ -1,11 +1,12 @@
-#include "input/calendar.h"
+#include "core/calendar.h"
 
 #include <array>
 #include <string>
 
-#include "driver/file_set.h"
-#include "driver/run_stop.h"
-#include "report/layout_writer.h"
+#include "core/file_set.h"
+#include "core/messages.h"
+#include "core/run_stop.h"
+#include "format/layout_writer.h"
 
 namespace {
 
@@ -25,11 +26,10 @@ std::string numbers(std::initializer_list<int> values) {
 // The two lines of a date error: both to the message file, then both to the
 // console; then the run stops.
 [[noreturn]] void dateError(FileSet& files, const std::string& first, const std::string& second) {
-  for (OutputFile* out : {&files.messageFile, &files.console}) {
-    if (!out->isOpen()) continue;
-    writeFreeLine(*out, {first});
-    writeFreeLine(*out, {second});
-  }
+  writeMessageBlock(files, [&](OutputFile& out) {
+    writeFreeLine(out, {first});
+    writeFreeLine(out, {second});
+  });
   stopRun(first);
 }
 

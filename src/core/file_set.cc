@@ -1,4 +1,4 @@
-#include "driver/file_set.h"
+#include "core/file_set.h"
 
 void rewindIntermediate(OutputFile& out, FreeFormatReader& in) {
   if (out.stream) out.stream->flush();

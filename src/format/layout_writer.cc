@@ -1,4 +1,4 @@
-#include "report/layout_writer.h"
+#include "format/layout_writer.h"
 
 #include <cctype>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/run_stop.h"
+#include "format/format_error.h"
 
 namespace {
 
@@ -376,11 +376,11 @@ class LayoutRun {
   }
 };
 
-// A failed stream (full disk, closed device) stops the run; the stop path
-// names the file on the console and in the message file.
+// A failed stream (full disk, closed device) stops the run; the console is
+// told by whoever catches the error, unless the console is what failed.
 void checkWritten(OutputFile& out) {
   if (!out.stream->fail()) return;
-  throw RunStop{"Error writing the file " + out.name + ".", false};
+  throw FormatError{"Error writing the file " + out.name + ".", out.name == "console"};
 }
 
 void writeText(OutputFile& out, const std::string& text) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/output_file.h"
+#include "format/output_file.h"
 
 // One value handed to a layout: an integer (for I items), a real (for F
 // items; a float widens exactly) or a text (for A items).
