@@ -198,6 +198,30 @@ const Layout& parsedLayout(std::string_view text) {
   return cache.emplace(std::string(text), LayoutParser(text).parse()).first->second;
 }
 
+// The data fields of record layout items; blanks collects the columns of
+// nX items not yet put before a field.
+void appendRecordFields(std::string_view layout, const std::vector<Item>& items, int& blanks,
+                        std::vector<RecordField>& fields) {
+  for (const Item& item : items) {
+    switch (item.kind) {
+      case ItemKind::Skip: blanks += item.repeat; break;
+      case ItemKind::Group:
+        for (int r = 0; r < item.repeat; ++r) appendRecordFields(layout, item.items, blanks, fields);
+        break;
+      case ItemKind::Integer:
+      case ItemKind::Real:
+        for (int r = 0; r < item.repeat; ++r) {
+          fields.push_back({blanks, item.kind == ItemKind::Integer ? 'I' : 'F', item.width, item.decimals});
+          blanks = 0;
+        }
+        break;
+      default:
+        throw std::invalid_argument("Bad record layout " + std::string(layout) +
+                                    ": only nX, I and F items and groups of them");
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Fields
 
@@ -418,6 +442,18 @@ void writeLayout(OutputFile& out, std::string_view layout, const LayoutValues& v
     out.column = 0;
   }
   writeText(out, text);
+}
+
+void checkLayout(std::string_view layout) { LayoutParser(layout).parse(); }
+
+std::vector<RecordField> recordFields(std::string_view layout) {
+  const Layout parsed = LayoutParser(layout).parse();
+  if (parsed.keepLineOpen)
+    throw std::invalid_argument("Bad record layout " + std::string(layout) + ": a record ends its line");
+  std::vector<RecordField> fields;
+  int blanks = 0;
+  appendRecordFields(layout, parsed.items, blanks, fields);
+  return fields;
 }
 
 std::string formatLayout(std::string_view layout, const LayoutValues& values) {

@@ -41,6 +41,25 @@ void writeLayout(OutputFile& out, std::string_view layout, const LayoutValues& v
 // ('$' has no effect). For tests and for callers that need the text itself.
 std::string formatLayout(std::string_view layout, const LayoutValues& values);
 
+// Parses a layout; a malformed one raises std::invalid_argument saying what
+// is wrong and at which column. Layouts are otherwise parsed at their first
+// write, so this lets a test check every layout text of the program at once.
+void checkLayout(std::string_view layout);
+
+// One data field of a record layout: the blanks the layout puts before it and
+// the item itself (kind 'I' or 'F', width, decimals).
+struct RecordField {
+  int blanksBefore;
+  char kind;
+  int width;
+  int decimals;
+};
+
+// The data fields of a record layout in record order, groups and counts
+// written out. A record layout holds only nX, I and F items and groups of
+// them; anything else (or a malformed layout) raises std::invalid_argument.
+std::vector<RecordField> recordFields(std::string_view layout);
+
 // The text cut or padded with blanks to exactly width characters, so that an
 // A item of that width shows it left-aligned.
 std::string fitted(const std::string& text, size_t width);

@@ -1,24 +1,28 @@
 #include "links/intermediate_records.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
-constexpr std::string_view kFirstHeaderLayout = "(5X,I3,2X,F7.2)";
-const std::vector<RecordField> kFirstHeaderFields = {{5, 'I', 3, 0}, {2, 'F', 7, 2}};
-
-constexpr std::string_view kSecondHeaderLayout = "(3I3,F6.2)";
-const std::vector<RecordField> kSecondHeaderFields = {
-    {0, 'I', 3, 0}, {0, 'I', 3, 0}, {0, 'I', 3, 0}, {0, 'F', 6, 2}};
-
-constexpr std::string_view kFreeFlowLayout = "(1X,I4,2F9.2)";
-const std::vector<RecordField> kFreeFlowFields = {{1, 'I', 4, 0}, {0, 'F', 9, 2}, {0, 'F', 9, 2}};
-
-constexpr std::string_view kQueueLayout = "(1X,I4,1X,2(I5,5X),F5.1,I5,F7.2,1X,I4,1X,I1,1X,I1)";
-const std::vector<RecordField> kQueueFields = {
-    {1, 'I', 4, 0}, {1, 'I', 5, 0}, {5, 'I', 5, 0}, {5, 'F', 5, 1}, {0, 'I', 5, 0},
-    {0, 'F', 7, 2}, {1, 'I', 4, 0}, {1, 'I', 1, 0}, {1, 'I', 1, 0}};
+// Each layout is parsed at its first use, inside the run's stop path.
+const RecordLayout& firstHeaderLayout() {
+  static const RecordLayout layout("(5X,I3,2X,F7.2)");
+  return layout;
+}
+const RecordLayout& secondHeaderLayout() {
+  static const RecordLayout layout("(3I3,F6.2)");
+  return layout;
+}
+const RecordLayout& freeFlowLayout() {
+  static const RecordLayout layout("(1X,I4,2F9.2)");
+  return layout;
+}
+const RecordLayout& queueLayout() {
+  static const RecordLayout layout("(1X,I4,1X,2(I5,5X),F5.1,I5,F7.2,1X,I4,1X,I1,1X,I1)");
+  return layout;
+}
 
 // The value's text without padding, with the field's decimals.
 std::string plainText(const RecordField& field, const LayoutValue& value) {
@@ -36,12 +40,14 @@ std::string fieldItem(char kind, int width, int decimals) {
 
 }  // namespace
 
-void writeRecord(OutputFile& out, std::string_view layout, const std::vector<RecordField>& fields,
-                 const LayoutValues& values) {
+void writeRecord(OutputFile& out, const RecordLayout& layout, const LayoutValues& values) {
+  if (values.size() != layout.fields.size())
+    throw std::logic_error("the work-file record " + std::string(layout.text) + " was given " +
+                           std::to_string(values.size()) + " values");
   std::string widened;
   bool anyWidened = false;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const RecordField& field = fields[i];
+  for (size_t i = 0; i < layout.fields.size(); ++i) {
+    const RecordField& field = layout.fields[i];
     const int needed = static_cast<int>(plainText(field, values[i]).size());
     // A blank before the field, or the start of the line, keeps it apart from what precedes.
     const bool separated = field.blanksBefore > 0 || i == 0;
@@ -53,28 +59,29 @@ void writeRecord(OutputFile& out, std::string_view layout, const std::vector<Rec
       width = needed;
       if (!separated) blanks = 1;
     }
-    if (!widened.empty()) widened += ',';
+    widened += widened.empty() ? '(' : ',';
     if (blanks > 0) widened += std::to_string(blanks) + "X,";
     widened += fieldItem(field.kind, width, field.decimals);
   }
-  writeLayout(out, anyWidened ? "(" + widened + ")" : std::string(layout), values);
+  if (anyWidened) widened += ')';
+  writeLayout(out, anyWidened ? std::string_view(widened) : layout.text, values);
 }
 
 void writeFirstFileHeader(OutputFile& out, int hour, float BKG) {
-  writeRecord(out, kFirstHeaderLayout, kFirstHeaderFields, {hour, BKG});
+  writeRecord(out, firstHeaderLayout(), {hour, BKG});
 }
 
 void writeSecondFileHeader(OutputFile& out, int year, int weekday, int hour, float BKG) {
-  writeRecord(out, kSecondHeaderLayout, kSecondHeaderFields, {year, weekday, hour, BKG});
+  writeRecord(out, secondHeaderLayout(), {year, weekday, hour, BKG});
 }
 
 void writeLinkRecord(OutputFile& out, const Link& link, const LinkHour& h) {
   if (link.linkKind == 2) {
-    writeRecord(out, kQueueLayout, kQueueFields,
+    writeRecord(out, queueLayout(),
                 {link.linkNumber, h.cycleLength, h.redTime, h.clearanceLostTime, h.approachVol, h.idleEmFac,
                  h.saturationFlowRate, h.signalType, h.arrivalRate});
   } else {
-    writeRecord(out, kFreeFlowLayout, kFreeFlowFields, {link.linkNumber, h.VPH, h.EF});
+    writeRecord(out, freeFlowLayout(), {link.linkNumber, h.VPH, h.EF});
   }
 }
 

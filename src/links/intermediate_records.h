@@ -27,16 +27,13 @@ std::vector<FreeItem> linkRecordItems(Link& link, LinkHour& hour);
 // saturation flow rate 0 -> 1600, signal type 0 -> 1, arrival rate 0 -> 3.
 void applyQueueDefaults(LinkHour& hour);
 
-// One field of a record layout: the blanks the layout puts before it and the
-// item itself (kind 'I' or 'F', width, decimals).
-struct RecordField {
-  int blanksBefore;
-  char kind;
-  int width;
-  int decimals;
+// A work-file record layout and its data fields, read from the layout itself.
+struct RecordLayout {
+  explicit RecordLayout(std::string_view text) : text(text), fields(recordFields(text)) {}
+  std::string_view text;
+  std::vector<RecordField> fields;
 };
 
 // Writes values with the layout when each fits its field; otherwise with the
 // same fields, widened where a value needs it (see above).
-void writeRecord(OutputFile& out, std::string_view layout, const std::vector<RecordField>& fields,
-                 const LayoutValues& values);
+void writeRecord(OutputFile& out, const RecordLayout& layout, const LayoutValues& values);

@@ -1,14 +1,19 @@
 #include "links/link_week_cache.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "core/run_state.h"
 #include "links/intermediate_records.h"
 
 namespace {
 
-// Every item of these records is an int or a float.
+// Every item kept is an int or a float (checkReplayable admits no other), one
+// 32-bit word each; the mask of unchanged items has a bit for each.
 static_assert(sizeof(int) == sizeof(std::uint32_t) && sizeof(float) == sizeof(std::uint32_t));
+static_assert(LinkWeekCache::kMaxItems <= 16);
 
 std::uint32_t bitsOf(const FreeItem& item) {
   std::uint32_t bits;
@@ -35,6 +40,20 @@ bool hourReplays(LinkWeekCache& cache, int hour) {
   return true;
 }
 
+// The cache keeps and replays each item as one 32-bit word, at most kMaxItems
+// to a record (the width of Record::bits and Record::unchanged): an item of
+// another kind, or one too many, would be replayed wrongly without a sign.
+void checkReplayable(const std::vector<FreeItem>& items, size_t record) {
+  const auto where = [&] { return "record " + std::to_string(record) + " of an hour of link data"; };
+  if (items.size() > LinkWeekCache::kMaxItems)
+    throw std::logic_error("the link week cache keeps at most " + std::to_string(LinkWeekCache::kMaxItems) +
+                           " items, and " + where() + " has " + std::to_string(items.size()));
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind != FreeItem::Kind::Integer && items[i].kind != FreeItem::Kind::Real)
+      throw std::logic_error("the link week cache replays only integer and real items, and item " +
+                             std::to_string(i + 1) + " of " + where() + " is neither");
+}
+
 // The hour being read is parsed for the first time and kept.
 bool keepsHour(const LinkWeekCache& cache) {
   return !cache.replaying && cache.position == cache.hoursKept && cache.position < LinkWeekCache::kWeekHours;
@@ -42,14 +61,20 @@ bool keepsHour(const LinkWeekCache& cache) {
 
 }  // namespace
 
+void bindWeekItems(LinkWeekCache& cache, std::vector<std::vector<FreeItem>> items) {
+  for (size_t r = 0; r < items.size(); ++r) checkReplayable(items[r], r);
+  cache.items = std::move(items);
+  cache.records.assign(LinkWeekCache::kWeekHours * cache.items.size(), {});
+}
+
 void startLinkWeek(RunState& state) {
   LinkWeekCache& cache = state.linkWeek;
   if (cache.items.empty()) {
-    cache.items.push_back({FreeItem::integer(state.linkHeaderYear), FreeItem::integer(state.linkHeaderWeekday),
-                           FreeItem::integer(state.linkHeaderHour), FreeItem::real(state.BKG)});
-    for (int l = 1; l <= state.linkCount; ++l)
-      cache.items.push_back(linkRecordItems(state.links[l], state.linkHours[l]));
-    cache.records.assign(LinkWeekCache::kWeekHours * cache.items.size(), {});
+    std::vector<std::vector<FreeItem>> items;
+    items.push_back({FreeItem::integer(state.linkHeaderYear), FreeItem::integer(state.linkHeaderWeekday),
+                     FreeItem::integer(state.linkHeaderHour), FreeItem::real(state.BKG)});
+    for (int l = 1; l <= state.linkCount; ++l) items.push_back(linkRecordItems(state.links[l], state.linkHours[l]));
+    bindWeekItems(cache, std::move(items));
   }
   cache.position = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/link_records.h"
 
 struct RunState;
@@ -11,6 +13,13 @@ struct RunState;
 // value would) is replayed only while it still holds that value; otherwise
 // the hour is parsed from the file again, which first catches up with the
 // hours replayed since the file was last rewound.
+
+// Binds the items of each record of an hour to the cache ([0] the hour
+// header, [l] link l). The cache keeps an item as one 32-bit word, so it
+// takes integer and real items only, at most LinkWeekCache::kMaxItems to a
+// record; any other is a fault of the program (std::logic_error, which the
+// run reports as an internal error).
+void bindWeekItems(LinkWeekCache& cache, std::vector<std::vector<FreeItem>> items);
 
 // Binds the cache to the run's links (once) and puts it on the file's first
 // hour; the file itself must be at its start.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "format/format_error.h"
 
@@ -174,6 +175,25 @@ TEST(LayoutWriter, FreeFormatLines) {
 TEST(LayoutWriter, MalformedLayoutIsAProgrammingError) {
   for (const char* bad : {"I3", "(I3", "(Q3)", "('abc)", "(F7)", "(I3))"})
     EXPECT_THROW(formatLayout(bad, {1}), std::invalid_argument) << bad;
+}
+
+TEST(RecordFields, GroupsAndCountsAreWrittenOutWithTheBlanksBeforeEachField) {
+  const std::vector<RecordField> fields = recordFields("(1X,I4,1X,2(I5,5X),F5.1,2F7.2,1X,I1,2X)");
+  const std::vector<RecordField> expected = {
+      {1, 'I', 4, 0}, {1, 'I', 5, 0}, {5, 'I', 5, 0}, {5, 'F', 5, 1}, {0, 'F', 7, 2}, {0, 'F', 7, 2}, {1, 'I', 1, 0}};
+  ASSERT_EQ(fields.size(), expected.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE("field " + std::to_string(i + 1));
+    EXPECT_EQ(fields[i].blanksBefore, expected[i].blanksBefore);
+    EXPECT_EQ(fields[i].kind, expected[i].kind);
+    EXPECT_EQ(fields[i].width, expected[i].width);
+    EXPECT_EQ(fields[i].decimals, expected[i].decimals);
+  }
+}
+
+TEST(RecordFields, ARecordLayoutHoldsOnlyBlanksAndNumbers) {
+  for (const char* bad : {"(I3,'x')", "(I3,A4)", "(I3,/,I3)", "(I3,:,I3)", "(I3,$)", "(I3"})
+    EXPECT_THROW(recordFields(bad), std::invalid_argument) << bad;
 }
 
 // A stream that refuses every character, as a full disk does.

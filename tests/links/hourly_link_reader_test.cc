@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/run_stop.h"
 #include "format/format_error.h"
 #include "links/link_section_reader.h"
+#include "links/link_week_cache.h"
 #include "test_run.h"
 
 namespace {
@@ -184,6 +187,40 @@ TEST(WrittenWeekReads, AShortWeekEndsAtItsLastLineAfterReplayedHours) {
   EXPECT_TRUE(week.run.messages.str().ends_with(
       "Input error in tarnk.tm2, line 432: the file ended while item 1 (an integer) was expected\r\n"))
       << week.run.messages.str();
+}
+
+// The cache keeps each item as one 32-bit word: an item of another kind, or
+// a record longer than the cache holds, is refused when the cache is bound.
+TEST(LinkWeekCacheItems, OnlyIntegersAndRealsUpToTheLimitAreKept) {
+  int number = 0;
+  float real = 0;
+  double wide = 0;
+  std::string text;
+  const FreeItem header[] = {FreeItem::integer(number), FreeItem::real(real)};
+  const std::vector<FreeItem> tooMany(LinkWeekCache::kMaxItems + 1, FreeItem::integer(number));
+  struct Case {
+    std::vector<FreeItem> record;
+    const char* message;
+  };
+  for (const Case& c : {Case{{FreeItem::integer(number), FreeItem::text(text, 4)},
+                             "the link week cache replays only integer and real items, and item 2 of record 1 of an "
+                             "hour of link data is neither"},
+                        Case{{FreeItem::dbl(wide)},
+                             "the link week cache replays only integer and real items, and item 1 of record 1 of an "
+                             "hour of link data is neither"},
+                        Case{tooMany,
+                             "the link week cache keeps at most 9 items, and record 1 of an hour of link data has 10"}}) {
+    LinkWeekCache cache;
+    try {
+      bindWeekItems(cache, {{std::begin(header), std::end(header)}, c.record});
+      ADD_FAILURE() << "bound: " << c.message;
+    } catch (const std::logic_error& fault) {
+      EXPECT_STREQ(fault.what(), c.message);
+    }
+  }
+  LinkWeekCache cache;
+  bindWeekItems(cache, {{std::begin(header), std::end(header)}, {FreeItem::integer(number)}});
+  EXPECT_EQ(cache.records.size(), 2u * LinkWeekCache::kWeekHours);
 }
 
 }  // namespace
