@@ -16,6 +16,7 @@
 
 #include "core/run_state.h"
 #include "driver/run_driver.h"
+#include "test_run.h"
 
 class DeckRunner {
  public:
@@ -50,12 +51,14 @@ class DeckRunner {
     return text.str();
   }
 
-  // Runs in-process with the working directory switched to the deck;
-  // `prepare` may set up the fresh run state first (e.g. its test hooks).
+  // Runs in-process with the working directory switched to the deck and the
+  // test runs' stepping clock; `prepare` may set up the fresh run state first
+  // (e.g. its test hooks).
   int run(const std::function<void(RunState&)>& prepare = {}) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     auto state = std::make_unique<RunState>();
+    state->readClock = steppingClock();
     if (prepare) prepare(*state);
     std::ostringstream console;
     int status = runTarnwick(*state, console);

@@ -1,12 +1,25 @@
 #pragma once
 
-// A run state whose files are strings, for tests of any subsystem.
+// A run state whose files are strings, for tests of any subsystem, and the
+// clock of every test run.
 
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "core/clock.h"
 #include "core/run_state.h"
+
+// The clock of test runs: 5 January 2010 09:03:07 UTC, and each later
+// reading one day, one hour, one minute and one second after the one before,
+// so that a page header shows which reading it carries.
+inline ClockSource steppingClock() {
+  return [next = 1262682187LL]() mutable {
+    const ClockReading reading = utcReading(next);
+    next += 90061;
+    return reading;
+  };
+}
 
 struct TestRun {
   std::unique_ptr<RunState> owned = std::make_unique<RunState>();
@@ -16,6 +29,7 @@ struct TestRun {
   std::istringstream mainInput, met;
 
   TestRun() {
+    state.readClock = steppingClock();
     FileSet& f = state.files;
     f.console = OutputFile{&console, "console", "\n"};
     f.messageFile = OutputFile{&messages, "tarnk.err"};

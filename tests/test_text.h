@@ -1,13 +1,12 @@
 #pragma once
 
 // Text helpers shared by the tests: the lines of a written file, counting,
-// padding, and the clock masked out of page headers.
+// padding, the content of a file.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,12 +53,6 @@ inline int occurrences(const std::string& text, const std::string& part) {
 inline std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
-}
-
-// The date and time of the page headers change from run to run.
-inline std::string maskClock(const std::string& text) {
-  static const std::regex clock("(DATE : |TIME : )[ 0-9]{2}[/:][ 0-9]{2}[/:][ 0-9]{2}");
-  return std::regex_replace(text, clock, "$1##/##/##");
 }
 
 // The whole content of a file (empty when it cannot be read).

@@ -1,8 +1,9 @@
 #pragma once
 
-// One reading of the system clock; the year is held as two digits.
+// One reading of the run's clock (core/clock.h); the year is held as two digits.
 struct ClockReading {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  bool operator==(const ClockReading&) const = default;
 };
 
 struct ReportClock {

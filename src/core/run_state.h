@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/file_set.h"
 #include "core/limits.h"
 #include "core/link_records.h"
@@ -97,6 +98,9 @@ struct RunState : MainInputRecords {
   ThreadStarter startWorker = startThread;
   StatisticsState stats;
   ReportState report;
+  // Gives the clock readings of the page headers (SOURCE_DATE_EPOCH and tests
+  // put in a fixed time).
+  ClockSource readClock = systemClockReading;
 
   RunState();
 };

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string_view>
@@ -6,6 +7,7 @@
 #include "driver/command_line.h"
 #include "driver/process_guard.h"
 #include "driver/run_driver.h"
+#include "driver/source_date_epoch.h"
 
 int main(int argc, char** argv) {
   guardProcess();
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<RunState> state;
   try {
     state = std::make_unique<RunState>();
+    state->readClock = clockForRun(std::getenv("SOURCE_DATE_EPOCH"), std::cerr);
   } catch (...) {  // the run's tables could not be made: nothing is open yet
     std::cout << ' ' << internalErrorLine() << '\n' << std::flush;
     return 1;

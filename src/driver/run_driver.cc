@@ -20,7 +20,6 @@
 #include "links/link_section_reader.h"
 #include "report/input_echo.h"
 #include "report/output_section.h"
-#include "report/page_header.h"
 #include "report/time_series.h"
 #include "stats/calm_durations.h"
 #include "stats/link_contributions.h"
@@ -231,7 +230,7 @@ int runTarnwick(RunState& state, std::ostream& console) {
   files.console = OutputFile{&console, "console", "\n"};
   files.console.flushEachLine = true;
   try {
-    state.report.clock.startup = readClock();
+    state.report.clock.startup = state.readClock();
     readFileNames(files);
     openFileSet(files);
     runPhases(state);

@@ -1,7 +1,5 @@
 #include "report/page_header.h"
 
-#include <chrono>
-#include <ctime>
 #include <string>
 
 #include "core/limits.h"
@@ -32,22 +30,8 @@ char nextControlCharacter(ReportState& report) {
 
 }  // namespace
 
-ClockReading readClock() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  ClockReading reading;
-  reading.year = (local.tm_year + 1900) % 100;
-  reading.month = local.tm_mon + 1;
-  reading.day = local.tm_mday;
-  reading.hour = local.tm_hour;
-  reading.minute = local.tm_min;
-  reading.second = local.tm_sec;
-  return reading;
-}
-
 void rereadStartupTime(RunState& state) {
-  ClockReading now = readClock();
+  ClockReading now = state.readClock();
   ClockReading& startup = state.report.clock.startup;
   startup.hour = now.hour;
   startup.minute = now.minute;
@@ -55,7 +39,7 @@ void rereadStartupTime(RunState& state) {
 }
 
 void startOutputSectionClock(RunState& state) {
-  state.report.clock.outputSection = readClock();
+  state.report.clock.outputSection = state.readClock();
   state.report.clock.outputSectionStarted = true;
 }
 

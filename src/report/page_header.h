@@ -1,12 +1,11 @@
 #pragma once
 
 struct RunState;
-struct ClockReading;
 
 enum class HeaderVariant { Plain, LinkData };
 
-ClockReading readClock();  // year reduced to two digits
-// Re-reads the time of day of the start-up reading (end of each pass).
+// Takes the time of day of the start-up reading again from the run's clock
+// (end of each pass); its date stays.
 void rereadStartupTime(RunState& state);
 // Takes the output-section reading; later headers carry it.
 void startOutputSectionClock(RunState& state);

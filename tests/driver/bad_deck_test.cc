@@ -3,8 +3,8 @@
 // changed from the base, the exit status, the console text and the written
 // files, which files must be absent or left untouched, and the one line that
 // is the case's point. tests/decks/bad/README.md describes the format. Each
-// case is written into a fresh working directory and run in-process; clock
-// values in page headers are masked before comparing.
+// case is written into a fresh working directory and run in-process, with the
+// test runs' stepping clock (test_run.h) behind the page headers.
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations of each case are rewritten
 // from the current outputs and the test fails, saying so; any other value of
@@ -365,7 +365,7 @@ void rewriteExpectations(const Case& c, int status, const DeckRunner& runner) {
     out.push_back("expect " + file + (crlf ? ", crlf:" : ":"));
     out.insert(out.end(), lines.begin(), lines.end());
   };
-  addBlock("console", maskClock(runner.console()));
+  addBlock("console", runner.console());
   std::map<Expected::Kind, std::string> lists;
   for (const Expected& e : c.expected) {
     if (e.kind == Expected::kUntouched) {
@@ -377,7 +377,7 @@ void rewriteExpectations(const Case& c, int status, const DeckRunner& runner) {
       lists[Expected::kAbsent] += " " + e.file;
       continue;
     }
-    const std::string bytes = maskClock(runner.read(e.file));
+    const std::string bytes = runner.read(e.file);
     const size_t lineCount = std::count(bytes.begin(), bytes.end(), '\n');
     if (bytes.empty()) {
       lists[Expected::kEmpty] += " " + e.file;
@@ -458,8 +458,8 @@ TEST_P(BadDeck, ProducesItsExpectedOutputs) {
     const std::string actual = e.file == "console" ? runner.console() : runner.read(e.file);
     console = console || e.file == "console";
     switch (e.kind) {
-      case Expected::kText: EXPECT_EQ(maskClock(actual), e.text) << e.file; break;
-      case Expected::kSharedFile: EXPECT_EQ(maskClock(actual), fileContent(kCatalogue / "expect" / e.text)) << e.file; break;
+      case Expected::kText: EXPECT_EQ(actual, e.text) << e.file; break;
+      case Expected::kSharedFile: EXPECT_EQ(actual, fileContent(kCatalogue / "expect" / e.text)) << e.file; break;
       case Expected::kEmpty:
         EXPECT_TRUE(runner.exists(e.file)) << e.file << " should be written";
         EXPECT_EQ(actual, "") << e.file;

@@ -1,8 +1,8 @@
 // Every folder under tests/decks (but bad/) that holds an expect/ folder is a small run:
 // the deck's files, and in expect/ the exit status ("status"), the console
 // output ("console") and the exact contents of written files ("absent.NAME"
-// says that NAME must not be written). Clock values in page headers are
-// masked before comparing. The catalogue of bad decks (tests/decks/bad) is a
+// says that NAME must not be written). The run reads the test runs' stepping
+// clock (test_run.h), so the page headers are compared as they stand. The catalogue of bad decks (tests/decks/bad) is a
 // table of edits to one base deck, run by bad_deck_test.cc.
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
@@ -46,18 +46,18 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
   if (const char* update = std::getenv("TARNWICK_UPDATE_DECKS")) {
     ASSERT_STREQ(update, "1") << "TARNWICK_UPDATE_DECKS must be 1 (rewrite the expectations) or unset";
     std::ofstream(expectDir / "status") << status << "\n";
-    std::ofstream(expectDir / "console", std::ios::binary) << maskClock(runner.console());
+    std::ofstream(expectDir / "console", std::ios::binary) << runner.console();
     for (const auto& entry : fs::directory_iterator(expectDir)) {
       std::string name = entry.path().filename().string();
       if (name != "status" && name != "console" && name.rfind("absent.", 0) != 0 &&
           name.rfind("unchanged.", 0) != 0)
-        std::ofstream(entry.path(), std::ios::binary) << maskClock(runner.read(name));
+        std::ofstream(entry.path(), std::ios::binary) << runner.read(name);
     }
     FAIL() << "expectations of " << deckDir.string() << " rewritten from this run (TARNWICK_UPDATE_DECKS=1): "
            << "review the diff, then run again without TARNWICK_UPDATE_DECKS";
   }
   EXPECT_EQ(std::to_string(status) + "\n", fileContent(expectDir / "status"));
-  EXPECT_EQ(maskClock(runner.console()), fileContent(expectDir / "console"));
+  EXPECT_EQ(runner.console(), fileContent(expectDir / "console"));
   for (const auto& entry : fs::directory_iterator(expectDir)) {
     std::string name = entry.path().filename().string();
     if (name == "status" || name == "console") continue;
@@ -65,7 +65,7 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
       EXPECT_FALSE(runner.exists(name.substr(7))) << name.substr(7) << " should not exist";
       continue;
     }
-    EXPECT_EQ(maskClock(runner.read(name)), fileContent(entry.path())) << "file " << name;
+    EXPECT_EQ(runner.read(name), fileContent(entry.path())) << "file " << name;
   }
 }
 

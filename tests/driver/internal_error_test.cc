@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -57,11 +56,6 @@ void copyDeck(const DeckRunner& deck) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), deck.dir() / entry.path().filename());
 }
 
-std::string maskClock(const std::string& text) {
-  static const std::regex clock("(DATE : |TIME : )[ 0-9]{2}[/:][ 0-9]{2}[/:][ 0-9]{2}");
-  return std::regex_replace(text, clock, "$1##/##/##");
-}
-
 std::string lastLine(const std::string& text, const std::string& lineEnd) {
   if (text.size() < lineEnd.size()) return "";
   const std::string body = text.substr(0, text.size() - lineEnd.size());
@@ -82,6 +76,7 @@ Outcome runRefusing(const DeckRunner& deck, long refusal) {
   const fs::path previous = fs::current_path();
   fs::current_path(deck.dir());
   auto state = std::make_unique<RunState>();
+  state->readClock = steppingClock();
   std::string room;
   room.reserve(1 << 20);
   std::ostringstream console;
@@ -141,8 +136,8 @@ TEST(InternalError, MemoryRefusedAtAnyPointNeverAbortsTheRun) {
     }
     if (outcome.status == 0) {
       ++doneWithout;
-      EXPECT_EQ(maskClock(outcome.console), maskClock(normal.console));
-      for (const char* name : kWritten) EXPECT_EQ(maskClock(deck.read(name)), maskClock(reference.read(name))) << name;
+      EXPECT_EQ(outcome.console, normal.console);
+      for (const char* name : kWritten) EXPECT_EQ(deck.read(name), reference.read(name)) << name;
       continue;
     }
     ++stops;

@@ -10,9 +10,10 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 
+#include "core/clock.h"
+#include "core/run_state.h"
 #include "core/worker_pool.h"
 #include "deck_runner.h"
 
@@ -20,10 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string maskClock(const std::string& text) {
-  static const std::regex clock("(DATE : |TIME : )[ 0-9]{2}[/:][ 0-9]{2}[/:][ 0-9]{2}");
-  return std::regex_replace(text, clock, "$1##/##/##");
-}
+// The program's clock, set through SOURCE_DATE_EPOCH, and the reference
+// run's, set in-process: 5 January 2010 09:03:07 UTC for every reading.
+constexpr long long kClockSeconds = 1262682187;
 
 TEST(ProcessLimit, AnUnprivilegedUserWithNoRoomForAThreadGetsTheSameRun) {
 #ifdef TARNWICK_SANITIZE
@@ -37,7 +37,7 @@ TEST(ProcessLimit, AnUnprivilegedUserWithNoRoomForAThreadGetsTheSameRun) {
   const fs::path deckDir = fs::path(TARNWICK_SOURCE_DIR) / "examples/intersection";
   DeckRunner reference;
   reference.copyDeck(deckDir);
-  ASSERT_EQ(reference.run(), 0);
+  ASSERT_EQ(reference.run([](RunState& state) { state.readClock = fixedClock(utcReading(kClockSeconds)); }), 0);
 
   // A scratch copy that user 65534 may read, run and write in.
   DeckRunner limited;
@@ -48,7 +48,8 @@ TEST(ProcessLimit, AnUnprivilegedUserWithNoRoomForAThreadGetsTheSameRun) {
     fs::permissions(entry.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
   const std::string command = "cd '" + limited.dir().string() +
-                              "' && setpriv --reuid=65534 --regid=65534 --clear-groups "
+                              "' && SOURCE_DATE_EPOCH=" + std::to_string(kClockSeconds) +
+                              " setpriv --reuid=65534 --regid=65534 --clear-groups "
                               "prlimit --nproc=1 -- ./tarnwick >console.txt 2>voice.txt";
   const int wait = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << WTERMSIG(wait);
@@ -56,11 +57,11 @@ TEST(ProcessLimit, AnUnprivilegedUserWithNoRoomForAThreadGetsTheSameRun) {
   EXPECT_NE(limited.read("voice.txt").find("tarnwick: only 1 of 2 worker threads could be started"),
             std::string::npos)
       << limited.read("voice.txt");
-  EXPECT_EQ(maskClock(limited.read("console.txt")), maskClock(reference.console()));
+  EXPECT_EQ(limited.read("console.txt"), reference.console());
   for (const char* name : {"message.out", "work1.tmp", "work2.tmp", "intersection.out", "intersection.lnk",
                            "intersection.csv"}) {
     EXPECT_FALSE(reference.read(name).empty()) << name;
-    EXPECT_EQ(maskClock(limited.read(name)), maskClock(reference.read(name))) << name;
+    EXPECT_EQ(limited.read(name), reference.read(name)) << name;
   }
 }
 

@@ -15,7 +15,6 @@
 #include "core/run_state.h"
 #include "core/worker_pool.h"
 #include "deck_runner.h"
-#include "test_text.h"
 
 namespace {
 
@@ -51,9 +50,8 @@ DeckRun runIntersectionDeck(int processors, const ThreadStarter& startWorker = s
   DeckRunner runner;
   runner.copyDeck(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "intersection");
   EXPECT_EQ(runner.run([&](RunState& state) { state.startWorker = startWorker; }), 0);
-  // The page headers carry the clock, which may tick between the two runs.
-  DeckRun run{maskClock(runner.console()), {}};
-  for (size_t i = 0; i < kOutputs.size(); ++i) run.files[i] = maskClock(runner.read(kOutputs[i]));
+  DeckRun run{runner.console(), {}};
+  for (size_t i = 0; i < kOutputs.size(); ++i) run.files[i] = runner.read(kOutputs[i]);
   return run;
 }
 

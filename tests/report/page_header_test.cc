@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
 #include "test_run.h"
 #include "test_text.h"
 
@@ -109,7 +110,7 @@ TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
   EXPECT_EQ(lines[8].substr(lines[8].size() - 8), "PAGE:  2");
 }
 
-TEST(ReportClock, ReadingIsTheLocalDateAndTimeWithATwoDigitYear) {
+TEST(ReportClock, SystemReadingIsTheLocalDateAndTimeWithATwoDigitYear) {
   // The reading must be the local time of a second between the two looks at
   // the system clock around it (they differ when a second ends in between).
   auto local = [](std::time_t t) {
@@ -117,33 +118,28 @@ TEST(ReportClock, ReadingIsTheLocalDateAndTimeWithATwoDigitYear) {
     localtime_r(&t, &tm);
     return ClockReading{(tm.tm_year + 1900) % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
   };
-  auto same = [](const ClockReading& a, const ClockReading& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
-  };
   const std::time_t before = std::time(nullptr);
-  const ClockReading now = readClock();
+  const ClockReading now = systemClockReading();
   const std::time_t after = std::time(nullptr);
   bool found = false;
-  for (std::time_t t = before; t <= after; ++t) found = found || same(now, local(t));
+  for (std::time_t t = before; t <= after; ++t) found = found || now == local(t);
   EXPECT_TRUE(found) << now.year << "/" << now.month << "/" << now.day << " " << now.hour << ":" << now.minute
                      << ":" << now.second;
 }
 
-TEST(ReportClock, RereadChangesOnlyTheTimeOfTheStartupReading) {
+TEST(ReportClock, EndOfPassTakesOnlyTheTimeAndTheOutputSectionTheWholeReading) {
   TestRun run;
   ReportClock& clock = run.state.report.clock;
-  clock.startup = ClockReading{99, 13, 40, 99, 99, 99};  // impossible, so any fresh time differs
+  run.state.readClock = fixedClock(ClockReading{11, 12, 13, 14, 15, 16});
+  clock.startup = ClockReading{10, 1, 5, 9, 3, 7};
   rereadStartupTime(run.state);
-  EXPECT_EQ(clock.startup.year, 99);
-  EXPECT_EQ(clock.startup.month, 13);
-  EXPECT_EQ(clock.startup.day, 40);
-  EXPECT_LT(clock.startup.hour, 24);
+  EXPECT_EQ(clock.startup, (ClockReading{10, 1, 5, 14, 15, 16}));
   EXPECT_FALSE(clock.outputSectionStarted);
 
   startOutputSectionClock(run.state);
   EXPECT_TRUE(clock.outputSectionStarted);
-  EXPECT_GE(clock.outputSection.month, 1);
+  EXPECT_EQ(clock.outputSection, (ClockReading{11, 12, 13, 14, 15, 16}));
+  EXPECT_EQ(clock.startup, (ClockReading{10, 1, 5, 14, 15, 16}));
 }
 
 }  // namespace
