@@ -1,6 +1,5 @@
 #include <iostream>
 #include <memory>
-#include <string_view>
 
 #include "core/run_state.h"
 #include "driver/command_line.h"
@@ -10,7 +9,9 @@
 int main(int argc, char** argv) {
   guardProcess();
   std::ios::sync_with_stdio(false);
-  if (argc > 1) return handleCommandLine(argc, argv, std::cout, std::cerr);
+  RunRequest request;
+  if (const auto status = handleCommandLine(argc, argv, request, std::cout, std::cerr)) return *status;
+  if (const auto status = enterDirectories(request, std::cerr)) return *status;
   std::unique_ptr<RunState> state;
   try {
     state = std::make_unique<RunState>();
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
     std::cout << ' ' << internalErrorLine() << '\n' << std::flush;
     return 1;
   }
-  return runTarnwick(*state, std::cout);
+  return runTarnwick(*state, std::cout, request.check ? RunMode::kCheck : RunMode::kRun);
 }
