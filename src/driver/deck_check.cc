@@ -52,8 +52,9 @@ void writeCheckSummary(RunState& state, bool inputRead, const HourlyInputScan& s
   OutputFile& console = state.files.console;
   writeBlankLine(console);
   if (!inputRead) {
-    writeFreeLine(console, {"Check: no error found. The main input file ends before its first record: a run"});
-    writeFreeLine(console, {"writes only the closing lines."});
+    writeFreeLine(console, {"Check: no error found."});
+    writeFreeLine(console, {"  The main input file ends before its first record: a run writes only the"});
+    writeFreeLine(console, {"  closing lines."});
     return;
   }
   writeFreeLine(console, {"Check: no error found."});

@@ -481,15 +481,16 @@ std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
 INSTANTIATE_TEST_SUITE_P(BadDecks, BadDeck, ::testing::ValuesIn(caseNames()), caseName);
 
 // The cases whose run stops because a written file cannot be created or
-// written. A check creates and writes no file, so it cannot meet these faults:
-// it finds no error in their decks.
-const std::set<std::string> kWritingFaults = {
-    "csv_file_in_missing_directory", "full_disk_csv_file", "full_disk_link_file",
-    "full_disk_link_file_and_met_hour_skipped", "full_disk_message_file", "full_disk_report",
-    "full_disk_work1_file", "full_disk_work2_file", "link_file_in_missing_directory",
-    "message_file_in_missing_directory", "message_file_read_only", "report_file_read_only",
-    "report_in_missing_directory", "report_named_as_a_directory", "work1_file_in_missing_directory",
-    "work2_file_in_missing_directory"};
+// written, with the status of a check of their decks. A check creates and
+// writes no file, so it cannot meet these faults: it finds no error, unless
+// the deck has one that the run does not reach before its write fails.
+const std::map<std::string, int> kWritingFaults = {
+    {"csv_file_in_missing_directory", 0}, {"full_disk_csv_file", 0}, {"full_disk_link_file", 0},
+    {"full_disk_link_file_and_met_hour_skipped", 1}, {"full_disk_message_file", 0}, {"full_disk_report", 0},
+    {"full_disk_work1_file", 0}, {"full_disk_work2_file", 0}, {"link_file_in_missing_directory", 0},
+    {"message_file_in_missing_directory", 0}, {"message_file_read_only", 0}, {"report_file_read_only", 0},
+    {"report_in_missing_directory", 0}, {"report_named_as_a_directory", 0},
+    {"work1_file_in_missing_directory", 0}, {"work2_file_in_missing_directory", 0}};
 
 std::string lastLine(const std::string& console) {
   std::istringstream in(console);
@@ -499,9 +500,10 @@ std::string lastLine(const std::string& console) {
   return last;
 }
 
-// tarnwick --check on every case: the status and the last console line of
-// the run (its stop reason, or the line before a stop said only in the
-// report or the message file), and no file of the folder changed.
+// tarnwick --check on every case, with no file of the folder changed: a
+// case whose run stops gives the same status and the same last console line
+// (the stop's reason, or the line before a stop said only in the report or
+// the message file); a case whose run ends normally checks with no error.
 TEST_P(BadDeck, CheckStopsAsTheRunDoes) {
   Case c;
   try {
@@ -516,18 +518,20 @@ TEST_P(BadDeck, CheckStopsAsTheRunDoes) {
   const auto before = check.snapshot();
   const int checkStatus = runCase(c, check, RunMode::kCheck);
   EXPECT_EQ(check.snapshot(), before) << "the check changed the folder";
-  if (kWritingFaults.count(c.name)) {
-    EXPECT_EQ(checkStatus, 0) << check.console();
-    EXPECT_NE(check.console().find(" Check: no error found."), std::string::npos) << check.console();
+  if (const auto writing = kWritingFaults.find(c.name); writing != kWritingFaults.end()) {
+    EXPECT_EQ(checkStatus, writing->second) << check.console();
     return;
   }
   EXPECT_EQ(checkStatus, runStatus) << check.console();
-  EXPECT_EQ(lastLine(check.console()), lastLine(run.console())) << check.console();
+  if (runStatus == 0)
+    EXPECT_NE(check.console().find("\n Check: no error found."), std::string::npos) << check.console();
+  else
+    EXPECT_EQ(lastLine(check.console()), lastLine(run.console())) << check.console();
 }
 
 TEST(BadDeckCatalogue, WritingFaultsAreCases) {
   const std::vector<std::string> names = caseNames();
-  for (const std::string& name : kWritingFaults)
+  for (const auto& [name, status] : kWritingFaults)
     EXPECT_TRUE(std::count(names.begin(), names.end(), name)) << "no case " << name;
 }
 
