@@ -1,25 +1,36 @@
 # The two commands of the README: `make demo` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The build's own makes run inside this one: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build demo test bench sanitize fuzz clean deck-deps
+.PHONY: all configure build programs demo test bench sanitize fuzz clean test-deps
 
 all: build
 
-build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS)
+# CMake's configure report goes to a log; it is shown when configuring fails.
+configure:
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >$(BUILD)/configure.log \
+	  || { cat $(BUILD)/configure.log; exit 1; }
 
-demo: build
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The two programs alone, without the tests.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick tarnwick-map
+
+demo: programs
 	@rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo && cp -r examples/intersection/. $(BUILD)/demo/
-	cd $(BUILD)/demo && ../tarnwick
+	$(BUILD)/tarnwick -C $(BUILD)/demo
 	@echo
 	@echo "Demo outputs are in $(BUILD)/demo/ (see tarnk.ctl there for the eight file names)."
-	@cd $(BUILD)/demo && ../tarnwick-map
+	@$(BUILD)/tarnwick-map -C $(BUILD)/demo
 	@echo "Open $(BUILD)/demo/tarnwick-map.svg in a web browser to see the site and its results."
 
-test: deck-deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test: test-deps build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The full-year CO and PM benchmark decks (slow, not part of `make test`).
 bench: build
@@ -39,13 +50,14 @@ fuzz:
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzzers
 
-# tarnwick-deck needs PROJ and nlohmann-json (Debian packages). As root the
-# missing ones are installed, quietly unless that fails; otherwise the exact
-# install command is printed and make stops.
-DECK_PACKAGES = libproj-dev nlohmann-json3-dev
-deck-deps:
+# What the tests need beyond the compiler, CMake and GoogleTest (Debian
+# packages): PROJ and nlohmann-json for tarnwick-deck, GNU parallel for the
+# many-decks recipe. As root the missing ones are installed, quietly unless
+# that fails; otherwise the exact install command is printed and make stops.
+TEST_PACKAGES = libproj-dev nlohmann-json3-dev parallel
+test-deps:
 	@missing=""; \
-	for p in $(DECK_PACKAGES); do \
+	for p in $(TEST_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -55,7 +67,7 @@ deck-deps:
 	      || { cat $$log; rm -f $$log; echo "Installing$$missing failed."; exit 1; }; \
 	    rm -f $$log; \
 	  else \
-	    echo "tarnwick-deck needs$$missing. Install with:"; \
+	    echo "The tests need$$missing. Install with:"; \
 	    echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
 	    exit 1; \
 	  fi; \

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -51,22 +52,34 @@ class DeckRunner {
     return text.str();
   }
 
-  // Runs in-process with the working directory switched to the deck and the
-  // test runs' stepping clock; `prepare` may set up the fresh run state first
-  // (e.g. its test hooks).
-  int run(const std::function<void(RunState&)>& prepare = {}) {
+  // Runs (or checks) in-process with the working directory switched to the
+  // deck and the test runs' stepping clock; `prepare` may set up the fresh run
+  // state first (e.g. its test hooks).
+  int run(const std::function<void(RunState&)>& prepare = {}, RunMode mode = RunMode::kRun) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     auto state = std::make_unique<RunState>();
     state->readClock = steppingClock();
     if (prepare) prepare(*state);
     std::ostringstream console;
-    int status = runTarnwick(*state, console);
+    int status = runTarnwick(*state, console, mode);
     std::filesystem::current_path(previous);
     console_ = console.str();
     return status;
   }
+  int check() { return run({}, RunMode::kCheck); }
   const std::string& console() const { return console_; }
+
+  // Every file under the working directory with its bytes, for comparing
+  // the folder before and after.
+  std::map<std::string, std::string> snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+      const std::string name = std::filesystem::relative(entry.path(), dir_).string();
+      files[name] = entry.is_regular_file() ? read(name) : "(not a regular file)";
+    }
+    return files;
+  }
 
  private:
   std::filesystem::path dir_;

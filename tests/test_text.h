@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,19 @@ inline int occurrences(const std::string& text, const std::string& part) {
 inline std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
+}
+
+// A case's description as the name of a parameterised test (letters and
+// digits kept, every other run of characters one underscore), so that test
+// lists show what each case is, never the bytes of its parameter.
+inline std::string testName(const std::string& text) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    else if (!name.empty() && name.back() != '_') name += '_';
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
 // The whole content of a file (empty when it cannot be read).

@@ -8,8 +8,6 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 
-namespace {
-
 // The coefficient tables hold classes 1 to 6 only.
 void checkStabilityClass(RunState& state) {
   const MetHour& met = state.met;
@@ -19,6 +17,8 @@ void checkStabilityClass(RunState& state) {
                                    std::to_string(met.stabilityClass) +
                                    ", which has no dispersion coefficients; the run stops.");
 }
+
+namespace {
 
 struct WorkDone {
   long long cells = 0, elements = 0;

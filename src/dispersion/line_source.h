@@ -51,6 +51,10 @@ struct LineSourceWorkspace {
   std::vector<LinkCache> links;
 };
 
+// Stops the run when the hour's stability class has no dispersion
+// coefficients; every hour that is not calm is checked before it is computed.
+void checkStabilityClass(RunState& state);
+
 // Fills linkConcentration for the hour from every active link at every receptor.
 // Stops the run when a non-calm hour's stability class has no coefficients.
 void computeHourConcentrations(RunState& state);

@@ -1,37 +1,76 @@
 #include "driver/command_line.h"
 
+#include <filesystem>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
 constexpr int kUsageError = 2;
 
 void writeUsage(std::ostream& out) {
-  out << "Usage: tarnwick [--help | --version]\n"
+  out << "Usage: tarnwick [-C DIR] [--check]\n"
+         "       tarnwick --help | --version\n"
          "\n"
          "Run with no arguments in a working directory that holds tarnk.ctl, a control\n"
          "file naming the run's eight files in this order: message file, main input\n"
          "file, met data file, first and second intermediate files, output file (the\n"
          "report), detailed link file and hourly CSV POS file.\n"
          "\n"
-         "Exit status: 0 after \"Program terminated normally\", 1 when the run stops\n"
-         "on an error, 2 for a usage error.\n";
+         "  -C DIR    run (or check) in DIR instead of the working directory, as\n"
+         "            make -C and git -C do; a DIR that cannot be entered is a usage error\n"
+         "  --check   read the control file and every input as a run would, with the\n"
+         "            same checks and stops, and print a summary (links, receptors, run\n"
+         "            period, met hours found, calm hours); no file is created or written\n"
+         "\n"
+         "Exit status: 0 after \"Program terminated normally\" (or a check that found no\n"
+         "error), 1 when the run (or check) stops on an error, 2 for a usage error.\n";
+}
+
+int usageError(std::ostream& err, const std::string& problem) {
+  err << "tarnwick: " << problem << "\n";
+  writeUsage(err);
+  return kUsageError;
 }
 
 }  // namespace
 
-int handleCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::string_view arg = argv[1];
-  if (argc == 2 && (arg == "--help" || arg == "-h")) {
-    writeUsage(out);
-    return 0;
+std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request, std::ostream& out,
+                                     std::ostream& err) {
+  if (argc == 2) {
+    const std::string_view arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      writeUsage(out);
+      return 0;
+    }
+    if (arg == "--version") {
+      out << "tarnwick " << kProgramVersion << "\n";
+      return 0;
+    }
   }
-  if (argc == 2 && arg == "--version") {
-    out << "tarnwick " << kProgramVersion << "\n";
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--check") {
+      request.check = true;
+    } else if (arg == "-C") {
+      if (i + 1 == argc) return usageError(err, "option -C needs a directory");
+      request.directories.emplace_back(argv[++i]);
+    } else {
+      return usageError(err, "unexpected argument '" + std::string(arg) + "'");
+    }
   }
-  err << "tarnwick: unexpected argument '" << arg << "'\n";
-  writeUsage(err);
-  return kUsageError;
+  return std::nullopt;
+}
+
+std::optional<int> enterDirectories(const RunRequest& request, std::ostream& err) {
+  for (const std::string& directory : request.directories) {
+    std::error_code error;
+    std::filesystem::current_path(directory, error);
+    if (error) {
+      err << "tarnwick: cannot change to the directory " << directory << ": " << error.message() << "\n";
+      return kUsageError;
+    }
+  }
+  return std::nullopt;
 }

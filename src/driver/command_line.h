@@ -1,9 +1,27 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
 
 constexpr const char* kProgramVersion = "1.0.0";
 
-// The program runs with no arguments; --help and --version answer and exit 0,
-// anything else is a usage error with exit status 2.
-int handleCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err);
+// What the command line asks of a run.
+struct RunRequest {
+  bool check = false;                    // --check: read and check the deck, write no file
+  std::vector<std::string> directories;  // -C DIR, entered in the order given
+};
+
+// With no arguments the program runs in the working directory. --help and
+// --version answer on out; an argument the program does not know is a usage
+// error on err. Either returns the exit status that ends the program (0, or
+// 2 for a usage error); otherwise nothing, with the request filled in.
+std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request, std::ostream& out,
+                                     std::ostream& err);
+
+// Changes the working directory to each -C directory in turn, a relative one
+// taken from the one before, as make -C and git -C do. A directory that cannot
+// be entered is named on err with the system's reason and gives the exit
+// status 2, as a usage error does: nothing of the deck has been read.
+std::optional<int> enterDirectories(const RunRequest& request, std::ostream& err);

@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <string_view>
 
 #include "core/run_state.h"
 #include "driver/command_line.h"
@@ -12,7 +11,9 @@
 int main(int argc, char** argv) {
   guardProcess();
   std::ios::sync_with_stdio(false);
-  if (argc > 1) return handleCommandLine(argc, argv, std::cout, std::cerr);
+  RunRequest request;
+  if (const auto status = handleCommandLine(argc, argv, request, std::cout, std::cerr)) return *status;
+  if (const auto status = enterDirectories(request, std::cerr)) return *status;
   std::unique_ptr<RunState> state;
   try {
     state = std::make_unique<RunState>();
@@ -21,5 +22,5 @@ int main(int argc, char** argv) {
     std::cout << ' ' << internalErrorLine() << '\n' << std::flush;
     return 1;
   }
-  return runTarnwick(*state, std::cout);
+  return runTarnwick(*state, std::cout, request.check ? RunMode::kCheck : RunMode::kRun);
 }

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "driver/deck_check.h"
 #include "driver/hour_loop.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
@@ -93,6 +96,50 @@ void openFileSet(FileSet& files) {
   files.csvFile = openOutput(files, n[7], "Error opening the hourly CSV POS file (Quarn).", true);
 }
 
+// Accepts every character and keeps none: a written file of a check.
+class DiscardBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+class DiscardStream : public std::ostream {
+ public:
+  DiscardStream() : std::ostream(&buffer_) {}
+
+ private:
+  DiscardBuffer buffer_;
+};
+
+OutputFile discardedOutput(FileSet& files, const std::string& name) {
+  auto stream = std::make_unique<DiscardStream>();
+  OutputFile out{stream.get(), name};
+  files.owned.push_back(std::move(stream));
+  return out;
+}
+
+// A work file of a check lives in memory, written and read back as in a run.
+void bindWorkFileInMemory(FileSet& files, const std::string& name, OutputFile& out, FreeFormatReader& in) {
+  auto stream = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
+  out = OutputFile{stream.get(), name};
+  in = files.reader(*stream, name);
+  files.owned.push_back(std::move(stream));
+}
+
+// The file set of a check: the two inputs opened as a run opens them; the
+// six written files neither created nor touched.
+void bindFileSetForCheck(FileSet& files) {
+  const auto& n = files.names;
+  files.messageFile = discardedOutput(files, n[0]);
+  files.mainInput = openInput(files, n[1], "Error opening the input file.");
+  files.metData = openInput(files, n[2], "Error opening the meteorological datafile.");
+  bindWorkFileInMemory(files, n[3], files.intermediate1Out, files.intermediate1);
+  bindWorkFileInMemory(files, n[4], files.intermediate2Out, files.intermediate2);
+  files.report = discardedOutput(files, n[5]);
+  files.linkFile = discardedOutput(files, n[6]);
+  files.csvFile = discardedOutput(files, n[7]);
+}
+
 void readFileNames(FileSet& files) {
   std::ifstream control(kControlFileName, std::ios::in | std::ios::binary);
   if (!control.is_open()) stopWithoutControlFile(files);
@@ -105,12 +152,19 @@ void readFileNames(FileSet& files) {
   }
 }
 
+// The phases a run and a check share: input, link geometry and input echo.
+// Returns false when the main input file ends before record 1 is complete.
+bool readAndEchoInput(RunState& state) {
+  if (!readRunInput(state)) return false;
+  writeProgressPair(state.files, "FINISHED READING CONTROL FILE INPUT");
+  computeLinkGeometry(state);
+  writeInputEcho(state);
+  return true;
+}
+
 void runPhases(RunState& state) {
   FileSet& files = state.files;
-  if (readRunInput(state)) {
-    writeProgressPair(files, "FINISHED READING CONTROL FILE INPUT");
-    computeLinkGeometry(state);
-    writeInputEcho(state);
+  if (readAndEchoInput(state)) {
     writeProgressPair(files, "ENTERING MAIN PROCESSING LOOP");
     writeTimeSeriesHeading(state);
     rewindIntermediate(files.intermediate2Out, files.intermediate2);
@@ -119,6 +173,19 @@ void runPhases(RunState& state) {
     if (state.linkContributionOption == 1) writeLinkContributionTables(state);
     writeCalmFrequencyPage(state);
   }
+}
+
+// A check reads the hourly inputs of the run period in place of the hour
+// loop and ends with its summary.
+void checkPhases(RunState& state) {
+  FileSet& files = state.files;
+  HourlyInputScan scan;
+  const bool inputRead = readAndEchoInput(state);
+  if (inputRead) {
+    rewindIntermediate(files.intermediate2Out, files.intermediate2);
+    scan = scanHourlyInputs(state);
+  }
+  writeCheckSummary(state, inputRead, scan);
 }
 
 // Every written file, flushed; a file that could not be written is a stop.
@@ -225,16 +292,21 @@ bool readRunInput(RunState& state) {
   return true;
 }
 
-int runTarnwick(RunState& state, std::ostream& console) {
+int runTarnwick(RunState& state, std::ostream& console, RunMode mode) {
   FileSet& files = state.files;
   files.console = OutputFile{&console, "console", "\n"};
   files.console.flushEachLine = true;
   try {
     state.report.clock.startup = state.readClock();
     readFileNames(files);
-    openFileSet(files);
-    runPhases(state);
-    writeClosingLines(files);
+    if (mode == RunMode::kCheck) {
+      bindFileSetForCheck(files);
+      checkPhases(state);
+    } else {
+      openFileSet(files);
+      runPhases(state);
+      writeClosingLines(files);
+    }
     console.flush();
     files.owned.clear();  // closes every file
     return 0;

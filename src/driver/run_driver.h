@@ -5,10 +5,19 @@
 
 struct RunState;
 
-// Runs the program in the working directory: control file, the eight files,
-// input, echo, hour loop, output section and closing lines. Returns the exit
-// status: 0 after "Program terminated normally", 1 after a stop of the run.
-int runTarnwick(RunState& state, std::ostream& console);
+// What the program does with the deck in the working directory.
+enum class RunMode {
+  kRun,    // the run: control file, the eight files, input, echo, hour loop,
+           // output section and closing lines
+  kCheck,  // the same up to the echo, then every hour's link data and met
+           // record read instead of the hour loop, and a summary; no file is
+           // created or written (--check)
+};
+
+// Runs the program in the working directory. Returns the exit status: 0
+// after "Program terminated normally" (or a check that found no error), 1
+// after a stop of the run.
+int runTarnwick(RunState& state, std::ostream& console, RunMode mode = RunMode::kRun);
 
 // Inside a handler: the one line that names the exception being handled,
 // "Internal error: " and what it says ("out of memory" for refused memory).

@@ -1,8 +1,8 @@
 """The crossroads example from GeoJSON to a picture: tarnwick-deck writes the
-deck, tarnwick runs it (in the deck folder) and tarnwick-map draws it. Its
-results are compared with those of a deck of the same site written here by
-hand, in metres, from the site's plan: every hourly value and every highest
-value of the report agree within 0.1.
+deck, tarnwick runs it and tarnwick-map draws it (both with -C on the deck
+folder, as a batch script would). Its results are compared with those of a
+deck of the same site written here by hand, in metres, from the site's plan:
+every hourly value and every highest value of the report agree within 0.1.
 
 Usage: deck_round_trip.py TARNWICK_DECK TARNWICK TARNWICK_MAP SOURCE_DIR
 """
@@ -113,14 +113,14 @@ class CrossroadsFromGeoJson(unittest.TestCase):
         cls.deck = root / "deck"
         cls.deck_output = run(TARNWICK_DECK, root, "-s", EXAMPLE / "run.json", "--traffic", EXAMPLE / "traffic.csv",
                               "--signals", EXAMPLE / "signals.csv", "-o", cls.deck, EXAMPLE / "crossroads.geojson")
-        cls.console = run(TARNWICK, cls.deck)
-        cls.map_output = run(TARNWICK_MAP, cls.deck)
+        cls.console = run(TARNWICK, root, "-C", "deck")
+        cls.map_output = run(TARNWICK_MAP, root, "-C", "deck")
         cls.hand = root / "hand"
         cls.hand.mkdir()
         (cls.hand / "hand.inp").write_text(hand_deck())
         (cls.hand / "tarnk.ctl").write_text("\n".join(CONTROL) + "\n")
         shutil.copy(EXAMPLE / "crossroads.met", cls.hand)
-        run(TARNWICK, cls.hand)
+        run(TARNWICK, root, "-C", "hand")
 
     @classmethod
     def tearDownClass(cls):

@@ -339,7 +339,7 @@ class ResourceLimit {
   rlimit saved_;
 };
 
-int runCase(const Case& c, DeckRunner& runner) {
+int runCase(const Case& c, DeckRunner& runner, RunMode mode = RunMode::kRun) {
   bool readOnly = false;
   std::vector<std::unique_ptr<ResourceLimit>> limits;
   for (const auto& step : c.steps) {
@@ -350,7 +350,7 @@ int runCase(const Case& c, DeckRunner& runner) {
   }
   std::optional<WithoutPermissionOverride> guard;
   if (readOnly) guard.emplace();
-  return runner.run();
+  return runner.run({}, mode);
 }
 
 // ---------------------------------------------------------------- expectations
@@ -479,6 +479,61 @@ std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadDecks, BadDeck, ::testing::ValuesIn(caseNames()), caseName);
+
+// The cases whose run stops because a written file cannot be created or
+// written, with the status of a check of their decks. A check creates and
+// writes no file, so it cannot meet these faults: it finds no error, unless
+// the deck has one that the run does not reach before its write fails.
+const std::map<std::string, int> kWritingFaults = {
+    {"csv_file_in_missing_directory", 0}, {"full_disk_csv_file", 0}, {"full_disk_link_file", 0},
+    {"full_disk_link_file_and_met_hour_skipped", 1}, {"full_disk_message_file", 0}, {"full_disk_report", 0},
+    {"full_disk_work1_file", 0}, {"full_disk_work2_file", 0}, {"link_file_in_missing_directory", 0},
+    {"message_file_in_missing_directory", 0}, {"message_file_read_only", 0}, {"report_file_read_only", 0},
+    {"report_in_missing_directory", 0}, {"report_named_as_a_directory", 0},
+    {"work1_file_in_missing_directory", 0}, {"work2_file_in_missing_directory", 0}};
+
+std::string lastLine(const std::string& console) {
+  std::istringstream in(console);
+  std::string last;
+  for (std::string line; std::getline(in, line);)
+    if (!trimmed(line).empty()) last = line;
+  return last;
+}
+
+// tarnwick --check on every case, with no file of the folder changed: a
+// case whose run stops gives the same status and the same last console line
+// (the stop's reason, or the line before a stop said only in the report or
+// the message file); a case whose run ends normally checks with no error.
+TEST_P(BadDeck, CheckStopsAsTheRunDoes) {
+  Case c;
+  try {
+    c = CaseReader(GetParam()).read();
+  } catch (const std::exception& e) {
+    FAIL() << "cases/" << GetParam() << ".case: " << e.what();
+  }
+  DeckRunner run, check;
+  writeCase(c, run.dir());
+  writeCase(c, check.dir());
+  const int runStatus = runCase(c, run);
+  const auto before = check.snapshot();
+  const int checkStatus = runCase(c, check, RunMode::kCheck);
+  EXPECT_EQ(check.snapshot(), before) << "the check changed the folder";
+  if (const auto writing = kWritingFaults.find(c.name); writing != kWritingFaults.end()) {
+    EXPECT_EQ(checkStatus, writing->second) << check.console();
+    return;
+  }
+  EXPECT_EQ(checkStatus, runStatus) << check.console();
+  if (runStatus == 0)
+    EXPECT_NE(check.console().find("\n Check: no error found."), std::string::npos) << check.console();
+  else
+    EXPECT_EQ(lastLine(check.console()), lastLine(run.console())) << check.console();
+}
+
+TEST(BadDeckCatalogue, WritingFaultsAreCases) {
+  const std::vector<std::string> names = caseNames();
+  for (const auto& [name, status] : kWritingFaults)
+    EXPECT_TRUE(std::count(names.begin(), names.end(), name)) << "no case " << name;
+}
 
 // Without its cases the tests above would be zero tests that pass; a file of
 // expect/ that no case names would be checked by none.

@@ -1,13 +1,24 @@
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "deck_runner.h"
 #include "driver/command_line.h"
+#include "test_text.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 struct Answer {
-  int status;
+  std::optional<int> status;
+  RunRequest request;
   std::string out, err;
 };
 
@@ -16,26 +27,92 @@ Answer ask(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
-  int status = handleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
+  Answer answer;
+  answer.status = handleCommandLine(static_cast<int>(argv.size()), argv.data(), answer.request, out, err);
+  answer.out = out.str();
+  answer.err = err.str();
+  return answer;
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndExitZero) {
   Answer help = ask({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("tarnk.ctl"), std::string::npos);
+  EXPECT_NE(help.out.find("-C DIR"), std::string::npos);
+  EXPECT_NE(help.out.find("--check"), std::string::npos);
   Answer version = ask({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "tarnwick 1.0.0\n");
 }
 
+TEST(CommandLine, RunAndCheckRequests) {
+  struct Row {
+    std::vector<std::string> args;
+    bool check;
+    std::vector<std::string> directories;
+  };
+  for (const Row& row : std::vector<Row>{{{}, false, {}},
+                                         {{"--check"}, true, {}},
+                                         {{"-C", "sites/a"}, false, {"sites/a"}},
+                                         {{"-C", "sites", "--check", "-C", "a b"}, true, {"sites", "a b"}},
+                                         {{"-C", "--check"}, false, {"--check"}}}) {
+    Answer answer = ask(row.args);
+    EXPECT_EQ(answer.status, std::nullopt) << answer.err;
+    EXPECT_EQ(answer.request.check, row.check);
+    EXPECT_EQ(answer.request.directories, row.directories);
+    EXPECT_EQ(answer.out + answer.err, "");
+  }
+}
+
 TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
-  for (auto args : std::vector<std::vector<std::string>>{{"run"}, {"--help", "x"}, {"-v"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"run"}, {"--help", "x"}, {"-v"}, {"--check", "--version"}, {"-C"}, {"--check", "-C"}, {"-Csites"}}) {
     Answer answer = ask(args);
     EXPECT_EQ(answer.status, 2);
     EXPECT_TRUE(answer.out.empty());
     EXPECT_NE(answer.err.find("Usage: tarnwick"), std::string::npos);
   }
+}
+
+// Each -C is taken from the directory the one before entered; one that cannot
+// be entered is named with the system's reason and the working directory is
+// left where the last good one took it.
+TEST(CommandLine, DirectoriesAreEnteredInTurn) {
+  DeckRunner runner;
+  fs::create_directories(runner.dir() / "sites" / "a");
+  const fs::path previous = fs::current_path();
+  std::ostringstream err;
+  RunRequest request;
+  request.directories = {runner.dir().string(), "sites", "a"};
+  EXPECT_EQ(enterDirectories(request, err), std::nullopt);
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), runner.dir() / "sites" / "a"));
+
+  request.directories = {runner.dir().string(), "missing"};
+  EXPECT_EQ(enterDirectories(request, err), 2);
+  EXPECT_EQ(err.str(), "tarnwick: cannot change to the directory missing: No such file or directory\n");
+  EXPECT_TRUE(fs::equivalent(fs::current_path(), runner.dir()));
+  fs::current_path(previous);
+}
+
+// The program itself: -C runs the deck in the folder named, as a run started
+// there would; a missing folder writes nothing on standard output.
+TEST(CommandLine, ProgramRunsInTheDirectoryOfMinusC) {
+  DeckRunner runner;
+  fs::create_directories(runner.dir() / "site");
+  for (const auto& entry : fs::directory_iterator(fs::path(TARNWICK_SOURCE_DIR) / "examples" / "first-road"))
+    fs::copy_file(entry.path(), runner.dir() / "site" / entry.path().filename());
+  const std::string program = TARNWICK_BINARY;
+  const std::string at = "cd '" + runner.dir().string() + "' && ";
+  ASSERT_EQ(std::system((at + "'" + program + "' -C site > out.txt 2> err.txt").c_str()), 0);
+  const std::string console = runner.read("out.txt");
+  EXPECT_NE(console.find("Program terminated normally"), std::string::npos) << console;
+  EXPECT_TRUE(fs::exists(runner.dir() / "site" / "report.out"));
+  EXPECT_FALSE(fs::exists(runner.dir() / "report.out"));
+
+  const int missing = std::system((at + "'" + program + "' -C nowhere --check > out.txt 2> err.txt").c_str());
+  EXPECT_TRUE(WIFEXITED(missing) && WEXITSTATUS(missing) == 2);
+  EXPECT_EQ(runner.read("out.txt"), "");
+  EXPECT_EQ(runner.read("err.txt"), "tarnwick: cannot change to the directory nowhere: No such file or directory\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/format_error.h"
+#include "test_text.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ TEST_P(LayoutCases, FormatsAsPrinted) {
   EXPECT_EQ(formatLayout(c.layout, c.values), c.expected) << c.what << ": " << c.layout;
 }
 
+std::string caseName(const ::testing::TestParamInfo<LayoutCase>& info) { return testName(info.param.what); }
+
 INSTANTIATE_TEST_SUITE_P(Integers, LayoutCases, ::testing::Values(
     LayoutCase{"right-aligned", "(I4)", {42}, "  42"},
     LayoutCase{"zero is one digit", "(I3)", {0}, "  0"},
@@ -37,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Integers, LayoutCases, ::testing::Values(
     LayoutCase{"negative overflow", "(I2)", {-10}, "**"},
     LayoutCase{"real truncated toward zero", "(I4,I4)", {7.9, -7.9}, "   7  -7"},
     LayoutCase{"numeric text read as number", "(I4)", {" 12"}, "  12"},
-    LayoutCase{"text that is no number", "(I3)", {"AB"}, "***"}));
+    LayoutCase{"text that is no number", "(I3)", {"AB"}, "***"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Reals, LayoutCases, ::testing::Values(
     LayoutCase{"F7.2 of 0.5 keeps the zero", "(F7.2)", {0.5}, "   0.50"},
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Reals, LayoutCases, ::testing::Values(
     LayoutCase{"rounding carries into the width", "(F4.1)", {99.96}, "****"},
     LayoutCase{"integer value written as real", "(F6.2)", {3}, "  3.00"},
     LayoutCase{"numeric text", "(F5.1)", {"2.25"}, "  2.2"},
-    LayoutCase{"huge value", "(F8.2)", {1e300}, "********"}));
+    LayoutCase{"huge value", "(F8.2)", {1e300}, "********"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Texts, LayoutCases, ::testing::Values(
     LayoutCase{"shorter text right-aligned", "(A5)", {"ab"}, "   ab"},
@@ -66,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, LayoutCases, ::testing::Values(
     LayoutCase{"A at its own length", "('[',A,']')", {" x "}, "[ x ]"},
     LayoutCase{"empty text under A", "(',',A,',')", {""}, ",,"},
     LayoutCase{"character value", "(A1,'x')", {'\f'}, "\fx"},
-    LayoutCase{"number under A", "(A,1X,A)", {12, 2.5}, "12 2.5"}));
+    LayoutCase{"number under A", "(A,1X,A)", {12, 2.5}, "12 2.5"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Positioning, LayoutCases, ::testing::Values(
     LayoutCase{"nX before text", "(3X,'a')", {}, "   a"},
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Positioning, LayoutCases, ::testing::Values(
     LayoutCase{"repeat count on data item", "(4I2)", {1, 2, 3, 4}, " 1 2 3 4"},
     LayoutCase{"20A8", "(9X,'--------','*',20A8)", {"a", "b"},
                blanks(9) + "--------*" + blanks(7) + "a" + blanks(7) + "b"},
-    LayoutCase{"2F9.2", "(1X,I4,2F9.2)", {3, 1.5, -2.0}, "    3     1.50    -2.00"}));
+    LayoutCase{"2F9.2", "(1X,I4,2F9.2)", {3, 1.5, -2.0}, "    3     1.50    -2.00"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Stopping, LayoutCases, ::testing::Values(
     LayoutCase{"no values: literals up to the first data item", "('a',I3,'b')", {}, "a"},
@@ -94,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Stopping, LayoutCases, ::testing::Values(
     LayoutCase{"colon when values are used up", "(I1,:,'-',I1)", {1}, "1"},
     LayoutCase{"slashes before the first data item", "(/,'a',/,I2)", {}, "\na\n"},
     LayoutCase{"group with colon, literals before it", "(37X,'Links',I4,'+',10(F6.2,:))", {1, 0.5},
-               blanks(37) + "Links   1+  0.50"}));
+               blanks(37) + "Links   1+  0.50"}), caseName);
 
 INSTANTIATE_TEST_SUITE_P(Reuse, LayoutCases, ::testing::Values(
     LayoutCase{"no group: from the start", "(2I3)", {1, 2, 3, 4, 5}, "  1  2\n  3  4\n  5"},
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Reuse, LayoutCases, ::testing::Values(
                blanks(11) + "   1   1.00*   2.00    3.00    4.00    5.00\n   6.00    7.00"},
     LayoutCase{"items after the group follow it again", "('<',2(I1),'>')", {1, 2, 3, 4},
                "<12>\n34>"},
-    LayoutCase{"layout without data items ignores values", "('a')", {1, 2}, "a"}));
+    LayoutCase{"layout without data items ignores values", "('a')", {1, 2}, "a"}), caseName);
 
 // The date line of a page header for 5 January 2010, page 1.
 TEST(LayoutWriter, DateAndTimeLinesOfAHeader) {

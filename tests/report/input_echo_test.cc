@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, EchoPages, ::testing::Values(
     PageCase{"tier 1: 15 on page 1, 41 on each later page", 1, 9, 60, {15, 41, 4}},
     PageCase{"tier 1, exactly 15 links: a headings-only page", 1, 9, 15, {15, 0}},
     PageCase{"tier 2: 7 on page 1", 2, 9, 8, {7, 1}},
-    PageCase{"tier 2 with the year caution: 6 on page 1", 2, 8, 7, {6, 1}}));
+    PageCase{"tier 2 with the year caution: 6 on page 1", 2, 8, 7, {6, 1}}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return testName(info.param.what); });
 
 TEST(InputEcho, TierTwoShowsCautionAndPatterns) {
   EchoRun run(1, 1, 2);

@@ -69,7 +69,10 @@ TEST_P(TierTwoSets, FirstWeekOrTheWholeRunIfShorter) {
   EXPECT_FALSE(run.state.report.linkPagesWanted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, TierTwoSets, ::testing::Values(TierTwoCase{3, 72}, TierTwoCase{30, 168}));
+INSTANTIATE_TEST_SUITE_P(Days, TierTwoSets, ::testing::Values(TierTwoCase{3, 72}, TierTwoCase{30, 168}),
+                         [](const ::testing::TestParamInfo<TierTwoCase>& info) {
+                           return std::to_string(info.param.days) + "_days";
+                         });
 
 TEST(LinkPages, TierTwoHourLineNamesWeekdayHourAndYear) {
   LinkRun run(1, 2, 1);
@@ -106,7 +109,10 @@ TEST_P(LinkTableBreaks, BreakAfterRowThirtyEightOnlyWhenMoreThanThreeFollow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LinkTableBreaks,
-                         ::testing::Values(BreakCase{50, {38, 12}}, BreakCase{41, {41}}));
+                         ::testing::Values(BreakCase{50, {38, 12}}, BreakCase{41, {41}}),
+                         [](const ::testing::TestParamInfo<BreakCase>& info) {
+                           return std::to_string(info.param.links) + "_links";
+                         });
 
 TEST(LinkPages, FeetQueueLinkBeforeItsFirstQueueComputation) {
   LinkRun run(1, 1, 0);

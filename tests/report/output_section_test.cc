@@ -96,7 +96,10 @@ TEST_P(TableStart, NewPageOnlyAboveFiftyFive) {
   EXPECT_EQ(lines[title + 1], "         INCLUDING AMBIENT BACKGROUND CONCENTRATIONS.\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, TableStart, ::testing::Values(StartCase{55, false}, StartCase{56, true}));
+INSTANTIATE_TEST_SUITE_P(Thresholds, TableStart, ::testing::Values(StartCase{55, false}, StartCase{56, true}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                           return std::to_string(info.param.linesOnPage) + "_lines_on_the_page";
+                         });
 
 TEST(OutputSection, RunPeriodTableTitleAndWideCalmCount) {
   SectionRun run(1, 1);
