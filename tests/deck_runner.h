@@ -51,23 +51,28 @@ class DeckRunner {
   }
 
   // Runs in-process with the working directory switched to the deck;
-  // `prepare` may set up the fresh run state first (e.g. its test hooks).
+  // `prepare` may set up the fresh run state first (e.g. its test hooks, or
+  // its voice as on a terminal).
   int run(const std::function<void(RunState&)>& prepare = {}) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     auto state = std::make_unique<RunState>();
+    std::ostringstream console, errors;
+    state->files.voice.stream = &errors;
     if (prepare) prepare(*state);
-    std::ostringstream console;
     int status = runTarnwick(*state, console);
     std::filesystem::current_path(previous);
     console_ = console.str();
+    errors_ = errors.str();
     return status;
   }
   const std::string& console() const { return console_; }
+  // Standard error of the last run.
+  const std::string& errors() const { return errors_; }
 
  private:
   std::filesystem::path dir_;
-  std::string console_;
+  std::string console_, errors_;
 };
 
 // A superuser may write to read-only files: while a guard lives, the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/voice.h"
 #include "format/free_format_reader.h"
 #include "format/output_file.h"
 
@@ -35,6 +36,10 @@ struct FileSet {
   // Called after the main pass, before the met data file is checked and
   // rewound; tests change files there.
   std::function<void()> afterMainPass;
+
+  // Standard error: stops, warnings and progress in plain words (set up by
+  // main; silent when its stream is not set).
+  Voice voice;
 
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;

@@ -8,6 +8,9 @@ struct RunState;
 // Runs the program in the working directory: control file, the eight files,
 // input, echo, hour loop, output section and closing lines. Returns the exit
 // status: 0 after "Program terminated normally", 1 after a stop of the run.
+// Standard error is state.files.voice, set up by the caller (silent when
+// its stream is not set): every stop says one line there, and warnings and
+// progress go there too.
 int runTarnwick(RunState& state, std::ostream& console);
 
 // Inside a handler: the one line that names the exception being handled,

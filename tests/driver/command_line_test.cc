@@ -9,6 +9,7 @@ namespace {
 struct Answer {
   int status;
   std::string out, err;
+  bool quiet = false;
 };
 
 Answer ask(std::vector<std::string> args) {
@@ -16,8 +17,9 @@ Answer ask(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
-  int status = handleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
+  RunOptions options;
+  int status = handleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, options);
+  return {status, out.str(), err.str(), options.quiet};
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndExitZero) {
@@ -29,8 +31,18 @@ TEST(CommandLine, HelpAndVersionAnswerAndExitZero) {
   EXPECT_EQ(version.out, "tarnwick 1.0.0\n");
 }
 
+TEST(CommandLine, NoArgumentsOrQuietRunTheProgram) {
+  EXPECT_EQ(ask({}).status, kRunProgram);
+  EXPECT_FALSE(ask({}).quiet);
+  Answer quiet = ask({"--quiet"});
+  EXPECT_EQ(quiet.status, kRunProgram);
+  EXPECT_TRUE(quiet.quiet);
+  EXPECT_TRUE(quiet.out.empty() && quiet.err.empty());
+}
+
 TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
-  for (auto args : std::vector<std::vector<std::string>>{{"run"}, {"--help", "x"}, {"-v"}}) {
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"run"}, {"--help", "x"}, {"-v"}, {"--quiet", "--quiet"}, {"-q"}}) {
     Answer answer = ask(args);
     EXPECT_EQ(answer.status, 2);
     EXPECT_TRUE(answer.out.empty());
