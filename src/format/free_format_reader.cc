@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -171,7 +172,7 @@ bool scanRepeat(std::string_view line, std::size_t& pos, long long& repeat) {
 }
 
 FreeRecordResult unreadable(std::size_t item, std::string_view raw) {
-  return {FreeRecordResult::Status::Unreadable, item, std::string(raw)};
+  return {FreeRecordResult::Status::Unreadable, item, std::string(raw), {}};
 }
 
 // Takes values from the lines that nextLine hands out until every item has
@@ -179,14 +180,14 @@ FreeRecordResult unreadable(std::size_t item, std::string_view raw) {
 // starts on a new line. A null value leaves its item untouched.
 FreeRecordResult parseRecord(const std::vector<FreeItem>& items, const NextLine& nextLine) {
   std::string line;
-  if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, 0, {}};
+  if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, 0, {}, {}};
   std::size_t pos = 0;
   std::size_t item = 0;
   bool valueEnded = false;  // a value was just taken; a comma now only separates
   while (item < items.size()) {
     while (pos < line.size() && isBlank(line[pos])) ++pos;
     if (pos >= line.size()) {
-      if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, item, {}};
+      if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, item, {}, {}};
       pos = 0;
       continue;
     }
@@ -273,7 +274,7 @@ FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName, Outpu
 void FreeFormatReader::stopOnInputError(const std::string& message, int line, const std::string& detail) const {
   for (OutputFile* out : {messageFile_, console_})
     if (out != nullptr && out->isOpen()) writeFreeLine(*out, {message});
-  if (line < 0) throw FormatError{message};
+  if (line < 0) throw FormatError{message, true, "", ""};
   throw FormatError{message, true, line > 0 ? fileName_ + ":" + std::to_string(line) : fileName_, detail};
 }
 
@@ -293,6 +294,7 @@ bool FreeFormatReader::readLine(std::string& line) {
   line.clear();
   std::streambuf* buffer = in_->rdbuf();
   int c = std::char_traits<char>::eof();
+  errno = 0;
   try {
     for (c = buffer->sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
       if (line.size() >= kLongestLine) {
@@ -302,8 +304,10 @@ bool FreeFormatReader::readLine(std::string& line) {
       line += static_cast<char>(c);
     }
   } catch (const std::ios_base::failure&) {
+    const int error = errno;
     in_->setstate(std::ios::badbit);
-    stopOnInputError("Error reading the file " + fileName_ + ".", 0, "the file cannot be read");
+    stopOnInputError("Error reading the file " + fileName_ + ".", 0,
+                     std::string("the file cannot be read: ") + std::strerror(error != 0 ? error : EIO));
   }
   if (c == std::char_traits<char>::eof()) {
     in_->setstate(std::ios::eofbit);
@@ -368,7 +372,7 @@ void FreeFormatReader::rewind() {
   if (in_->bad()) {
     const std::string message = "Error writing the file " + fileName_ + ".";
     if (console_ != nullptr && console_->isOpen()) writeFreeLine(*console_, {message});
-    throw FormatError{message};
+    throw FormatError{message, true, "", "cannot write the file " + fileName_};
   }
   in_->clear();
   in_->seekg(0);
