@@ -54,21 +54,25 @@ class DeckRunner {
 
   // Runs (or checks) in-process with the working directory switched to the
   // deck and the test runs' stepping clock; `prepare` may set up the fresh run
-  // state first (e.g. its test hooks).
+  // state first (e.g. its test hooks, or its voice as on a terminal).
   int run(const std::function<void(RunState&)>& prepare = {}, RunMode mode = RunMode::kRun) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     auto state = std::make_unique<RunState>();
     state->readClock = steppingClock();
+    std::ostringstream console, errors;
+    state->files.voice.stream = &errors;
     if (prepare) prepare(*state);
-    std::ostringstream console;
     int status = runTarnwick(*state, console, mode);
     std::filesystem::current_path(previous);
     console_ = console.str();
+    errors_ = errors.str();
     return status;
   }
   int check() { return run({}, RunMode::kCheck); }
   const std::string& console() const { return console_; }
+  // Standard error of the last run.
+  const std::string& errors() const { return errors_; }
 
   // Every file under the working directory with its bytes, for comparing
   // the folder before and after.
@@ -83,7 +87,7 @@ class DeckRunner {
 
  private:
   std::filesystem::path dir_;
-  std::string console_;
+  std::string console_, errors_;
 };
 
 // A superuser may write to read-only files: while a guard lives, the

@@ -25,12 +25,17 @@ std::string numbers(std::initializer_list<int> values) {
 
 // The two lines of a date error: both to the message file, then both to the
 // console; then the run stops.
-[[noreturn]] void dateError(FileSet& files, const std::string& first, const std::string& second) {
+[[noreturn]] void dateError(FileSet& files, const std::string& first, const std::string& second,
+                            const std::string& said) {
   writeMessageBlock(files, [&](OutputFile& out) {
     writeFreeLine(out, {first});
     writeFreeLine(out, {second});
   });
-  stopRun(first);
+  stopRun(first, "", said);
+}
+
+std::string dateText(int month, int day, int year) {
+  return std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
 }
 
 }  // namespace
@@ -40,18 +45,25 @@ bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 int julianDay(FileSet& files, int month, int day, int year) {
   if (month < 1 || month > 12)
     dateError(files, "Month value in error, value:" + numbers({month}),
-              "  Day, year, jday of month above:" + numbers({day, year, 0}));
+              "  Day, year, jday of month above:" + numbers({day, year, 0}),
+              "the date " + dateText(month, day, year) + " has the month " + std::to_string(month) +
+                  "; months run from 1 to 12");
   if (day > kGreatestDay[month])
     dateError(files, "Day exceeds days in month:" + numbers({day}),
-              "  Month, year & jday of day above:" + numbers({month, year, 0}));
+              "  Month, year & jday of day above:" + numbers({month, year, 0}),
+              "the date " + dateText(month, day, year) + " has the day " + std::to_string(day) +
+                  ", beyond the days of its month");
   // A day of 0 or less would give a Julian day outside the year.
   if (day < 1)
     dateError(files, "Day value in error, value:" + numbers({day}),
-              "  Month, year & jday of day above:" + numbers({month, year, 0}));
+              "  Month, year & jday of day above:" + numbers({month, year, 0}),
+              "the date " + dateText(month, day, year) + " has the day " + std::to_string(day) +
+                  "; days run from 1");
   if (isLeapYear(year)) return kDaysBefore[month] + day + (month >= 3 ? 1 : 0);
   if (month == 2 && day > 28)
     dateError(files, "Invalid Date; 2/29+ in a Non-Leap Year",
-              "  Values are m,d,yr,jdy:" + numbers({month, day, year, 0}));
+              "  Values are m,d,yr,jdy:" + numbers({month, day, year, 0}),
+              "the date " + dateText(month, day, year) + " is February 29 of a year that is not a leap year");
   return kDaysBefore[month] + day;
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/file_roles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,15 +66,12 @@ std::optional<FileStamp> stampFile(const std::string& name) {
 
 std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
                                           const std::string& controlFile) {
-  static constexpr const char* kRoles[8] = {
-      "message file",       "main input file", "met data file",      "first intermediate file",
-      "second intermediate file", "report file", "detailed link file", "hourly CSV file"};
   static constexpr bool kWritten[8] = {true, false, false, true, true, true, true, true};
 
   // In control-file order, the control file first.
   std::vector<RunFile> files;
   files.push_back({"control file", controlFile, false, {}, {}});
-  for (int i = 0; i < 8; ++i) files.push_back({kRoles[i], names[i], kWritten[i], {}, {}});
+  for (int i = 0; i < kRunFileCount; ++i) files.push_back({kFileRoles[i], names[i], kWritten[i], {}, {}});
   for (RunFile& file : files) {
     file.stamp = stampFile(file.name);
     if (!file.stamp && !file.name.empty()) file.path = pathToCreate(file.name);

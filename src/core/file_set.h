@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/file_roles.h"
+#include "core/voice.h"
 #include "format/free_format_reader.h"
 #include "format/output_file.h"
 
 // The eight files of a run, in control-file order, plus the console.
 // Readers and writers are bound to streams, so tests can bind strings.
 struct FileSet {
-  static constexpr int kFileCount = 8;
+  static constexpr int kFileCount = kRunFileCount;
   std::array<std::string, kFileCount> names;  // without trailing blanks
 
   OutputFile console;      // standard output, LF line ends
@@ -35,6 +37,10 @@ struct FileSet {
   // Called after the main pass, before the met data file is checked and
   // rewound; tests change files there.
   std::function<void()> afterMainPass;
+
+  // Standard error: stops, warnings and progress in plain words (set up by
+  // main; silent when its stream is not set).
+  Voice voice;
 
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;

@@ -17,6 +17,7 @@ struct Link {
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // metres after the geometry step
   float H = 0, W = 0;
   int NLANES = 0;
+  int inputLine = 0;  // line of its description in the main input file, for the voice
   // Geometry
   double LENGTH = 0;       // queue links: the hour's queue length
   double inputLength = 0;  // never changed after the geometry step

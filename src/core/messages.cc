@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include <utility>
+
 #include "core/run_stop.h"
 
 void writeProgressPair(FileSet& files, std::string_view text) {
@@ -17,7 +19,7 @@ void writeMessageLayout(FileSet& files, std::string_view layout, std::initialize
   writeMessageBlock(files, [&](OutputFile& out) { writeLayout(out, layout, values); });
 }
 
-void stopWithMessage(FileSet& files, std::string_view text) {
+void stopWithMessage(FileSet& files, std::string_view text, std::string place, std::string said) {
   writeMessageLine(files, {text});
-  stopRun(text);
+  stopRun(text, std::move(place), std::move(said));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "core/file_set.h"
@@ -24,5 +25,7 @@ void writeMessageLine(FileSet& files, std::initializer_list<std::string_view> te
 void writeMessageLayout(FileSet& files, std::string_view layout, std::initializer_list<LayoutValue> values = {});
 
 // Writes the free-format line to the message file (when open) and the
-// console, then stops the run.
-[[noreturn]] void stopWithMessage(FileSet& files, std::string_view text);
+// console, then stops the run; standard error gets `said` (default: the
+// text) at `place` (see RunStop).
+[[noreturn]] void stopWithMessage(FileSet& files, std::string_view text, std::string place = {},
+                                  std::string said = {});

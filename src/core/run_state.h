@@ -16,6 +16,7 @@
 struct Receptor {
   std::string name;  // 40 characters
   float X = 0, Y = 0, Z = 0;  // metres
+  int inputLine = 0;  // its line in the main input file, for warnings
 };
 
 // Counters of the hour loop.
@@ -53,6 +54,7 @@ struct MainInputRecords {
   bool useUrbanMixing = false;
   int tier = 0;
   char modeChar = ' ';
+  int optionsLine = 0, pollutantLine = 0;  // lines of records 4 and 6, for the voice
   int pollutantKind = 0;  // 0 CO, 1 PM, 2 invalid
   float molecularWeight = 28;
   float outputFactor = 1;

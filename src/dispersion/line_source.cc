@@ -7,6 +7,7 @@
 #include "core/limits.h"
 #include "core/messages.h"
 #include "core/run_state.h"
+#include "core/run_stop.h"
 
 // The coefficient tables hold classes 1 to 6 only.
 void checkStabilityClass(RunState& state) {
@@ -15,7 +16,8 @@ void checkStabilityClass(RunState& state) {
   stopWithMessage(state.files, "The met record of Julian day " + std::to_string(met.julianDay) + ", hour " +
                                    std::to_string(met.hour) + " has stability class " +
                                    std::to_string(met.stabilityClass) +
-                                   ", which has no dispersion coefficients; the run stops.");
+                                   ", which has no dispersion coefficients; the run stops.",
+                  placeOf(state.files.metData.fileName(), state.files.metData.lineNumber()));
 }
 
 namespace {

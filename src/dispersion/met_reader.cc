@@ -43,11 +43,9 @@ std::string trimmedName(const FieldColumns& c) {
 }
 
 [[noreturn]] void unreadableField(RunState& s, const FieldColumns& c, const std::string& text) {
-  const FreeFormatReader& in = s.files.metData;
-  stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
-                               ": expected a number in the " + trimmedName(c) + " field (columns " +
-                               std::to_string(c.first) + "-" + std::to_string(c.first + c.width - 1) +
-                               "), found \"" + text + "\"");
+  s.files.metData.stopAtLine("expected a number in the " + trimmedName(c) + " field (columns " +
+                             std::to_string(c.first) + "-" + std::to_string(c.first + c.width - 1) + "), found \"" +
+                             text + "\"");
 }
 
 // Blanks inside a field are ignored; an all-blank field reads as zero.
@@ -134,12 +132,9 @@ void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
 // file holds no record of it (it starts too late or is of another period).
 [[noreturn]] void stopAtEnd(RunState& s, int expectedDay, int expectedHour) {
   const FreeFormatReader& in = s.files.metData;
-  std::string where = "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) + ": ";
-  if (s.metState.metStartFound)
-    stopWithMessage(s.files, where + "the file ended while an hourly met record was expected");
-  stopWithMessage(s.files, where + "the file ended before the record of the run's first hour (Julian day " +
-                               std::to_string(expectedDay) + ", hour " + std::to_string(expectedHour) +
-                               ") was found");
+  if (s.metState.metStartFound) in.stopAtLine("the file ended while an hourly met record was expected");
+  in.stopAtLine("the file ended before the record of the run's first hour (Julian day " +
+                std::to_string(expectedDay) + ", hour " + std::to_string(expectedHour) + ") was found");
 }
 
 // Reads the next record into state.met, with its range report.
@@ -165,6 +160,12 @@ void readRecord(RunState& s, int expectedDay, int expectedHour) {
   m.urbanMixHeight = v[10];
   s.met = m;
   reportOutOfRange(s, v);
+  // A met file holds one year, the year of its header; a record of another
+  // year is read by its day and hour alone, as if it were of that year.
+  if (s.loop.passNumber <= 1 && m.year != s.surfaceYear % 100)
+    s.files.voice.warn("met year", in.fileName(), in.lineNumber(),
+                       "the record is of the year " + std::to_string(m.year) + ", the header of the year " +
+                           std::to_string(s.surfaceYear) + ": it is used as if it were of the header's year");
 }
 
 // Effective class, mixing height and Julian day of the record just read.
@@ -187,7 +188,10 @@ void deriveHourValues(RunState& s) {
     writeLayout(out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {s.startYear, expectedDay, expectedHour});
     writeLayout(out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)", {m.year, m.julianDay, m.hour});
   });
-  stopRun("Error in Met file data date sequence");
+  stopRun("Error in Met file data date sequence", "",
+          "the record of Julian day " + std::to_string(expectedDay) + ", hour " + std::to_string(expectedHour) +
+              " was expected, but this one is of Julian day " + std::to_string(m.julianDay) + ", hour " +
+              std::to_string(m.hour) + ": the records must follow each other hour by hour");
 }
 
 }  // namespace
@@ -206,7 +210,14 @@ void checkMetHeader(RunState& state) {
     writeLayout(out, "(' Met file Surface ID & Yr/ Upper Air ID & Yr:',2(I7,I3))",
                 {surfaceId, surfaceYear, upperAirId, upperAirYear});
   });
-  stopRun("The Met data file header expected is not the Met data header read.");
+  const auto stations = [](int a, int b, int c, int d) {
+    return std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d);
+  };
+  stopRun("The Met data file header expected is not the Met data header read.",
+          placeOf(state.files.metData.fileName(), state.files.metData.lineNumber()),
+          "the header (stations and years " + stations(surfaceId, surfaceYear, upperAirId, upperAirYear) +
+              ") differs from the main input's station record (" +
+              stations(state.surfaceStationId, state.surfaceYear, state.upperAirStationId, state.upperAirYear) + ")");
 }
 
 void skipMetHeader(RunState& state) {
@@ -216,20 +227,22 @@ void skipMetHeader(RunState& state) {
 }
 
 void readMetHour(RunState& state, int expectedJulianDay, int expectedHour) {
-  for (;;) {
-    readRecord(state, expectedJulianDay, expectedHour);
-    deriveHourValues(state);
-    const bool expected = state.met.julianDay == expectedJulianDay && state.met.hour == expectedHour;
-    if (state.metState.metStartFound) {
-      if (!expected) dateSequenceError(state, expectedJulianDay, expectedHour);
-      break;
+  withStopPlace(state.files.metData, [&] {
+    for (;;) {
+      readRecord(state, expectedJulianDay, expectedHour);
+      deriveHourValues(state);
+      const bool expected = state.met.julianDay == expectedJulianDay && state.met.hour == expectedHour;
+      if (state.metState.metStartFound) {
+        if (!expected) dateSequenceError(state, expectedJulianDay, expectedHour);
+        break;
+      }
+      // Records before the run's first hour are passed over (the year is not compared).
+      if (expected) {
+        state.metState.metStartFound = true;
+        break;
+      }
     }
-    // Records before the run's first hour are passed over (the year is not compared).
-    if (expected) {
-      state.metState.metStartFound = true;
-      break;
-    }
-  }
+  });
   MetHour& m = state.met;
   m.calm = m.windSpeed < 1.0f;
   if (m.calm) m.windSpeed = 1.0f;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kUsageError = 2;
 
 void writeUsage(std::ostream& out) {
-  out << "Usage: tarnwick [-C DIR] [--check]\n"
+  out << "Usage: tarnwick [-C DIR] [--check] [--quiet]\n"
          "       tarnwick --help | --version\n"
          "\n"
          "Run with no arguments in a working directory that holds tarnk.ctl, a control\n"
@@ -23,6 +23,11 @@ void writeUsage(std::ostream& out) {
          "  --check   read the control file and every input as a run would, with the\n"
          "            same checks and stops, and print a summary (links, receptors, run\n"
          "            period, met hours found, calm hours); no file is created or written\n"
+         "  --quiet   no warnings and no live progress on standard error\n"
+         "\n"
+         "Standard error explains every stop, warns of input that is legal but almost\n"
+         "surely a slip, and shows the run's progress when it is a terminal; --quiet\n"
+         "keeps only the explanation of a stop.\n"
          "\n"
          "Exit status: 0 after \"Program terminated normally\" (or a check that found no\n"
          "error), 1 when the run (or check) stops on an error, 2 for a usage error.\n";
@@ -53,6 +58,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request,
     const std::string_view arg = argv[i];
     if (arg == "--check") {
       request.check = true;
+    } else if (arg == "--quiet") {
+      request.quiet = true;
     } else if (arg == "-C") {
       if (i + 1 == argc) return usageError(err, "option -C needs a directory");
       request.directories.emplace_back(argv[++i]);

@@ -10,6 +10,7 @@ constexpr const char* kProgramVersion = "1.0.0";
 // What the command line asks of a run.
 struct RunRequest {
   bool check = false;                    // --check: read and check the deck, write no file
+  bool quiet = false;                    // --quiet: no warnings and no progress on standard error
   std::vector<std::string> directories;  // -C DIR, entered in the order given
 };
 

@@ -1,7 +1,5 @@
 #include "driver/hour_loop.h"
 
-#include <iostream>
-
 #include "core/file_identity.h"
 #include "core/messages.h"
 #include "core/run_state.h"
@@ -81,14 +79,24 @@ void finishPass(RunState& state) {
 
 // A worker the system would not start only makes the run slower: say so to
 // the person watching, on standard error, and go on with the others.
-void noteWorkersMissing(const WorkerPool& pool, int wanted) {
+void noteWorkersMissing(Voice& voice, const WorkerPool& pool, int wanted) {
   if (pool.threadCount() >= wanted) return;
-  std::cerr << "tarnwick: only " << pool.threadCount() << " of " << wanted
-            << " worker threads could be started (" << pool.startFailure()
-            << "); the run goes on with them, with the same results.\n";
+  voice.note("only " + std::to_string(pool.threadCount()) + " of " + std::to_string(wanted) +
+             " worker threads could be started (" + pool.startFailure() +
+             "); the run goes on with them, with the same results.");
 }
 
-void runPass(RunState& state, LineSourceWorkspace& workspace) {
+// The progress line on a terminal: the pass, the day and hour about to be
+// computed and the share of all hours of all passes done before it.
+void showProgress(RunState& state, int passes, int day, int hour) {
+  Voice& voice = state.files.voice;
+  if (!voice.showsProgress()) return;
+  const long long hoursPerPass = 24LL * (state.endJulian - state.startJulian + 1);
+  const long long done = (state.loop.passNumber - 1) * hoursPerPass + 24LL * (day - state.startJulian) + hour - 1;
+  voice.progress(state.loop.passNumber, passes, day, hour, done, hoursPerPass * passes);
+}
+
+void runPass(RunState& state, LineSourceWorkspace& workspace, int passes) {
   LoopState& loop = state.loop;
   loop.currentDay = state.startJulian;
   beginLinkPass(state);
@@ -97,7 +105,10 @@ void runPass(RunState& state, LineSourceWorkspace& workspace) {
     loop.currentDay = day;
     if (day % 30 == 0 && day != state.startJulian) writeDayReached(state, day);
     beginLinkDay(state);
-    for (int hour = 1; hour <= 24; ++hour) runHour(state, workspace, hour);
+    for (int hour = 1; hour <= 24; ++hour) {
+      showProgress(state, passes, day, hour);
+      runHour(state, workspace, hour);
+    }
   }
   finishPass(state);
 }
@@ -110,9 +121,10 @@ void runHourLoop(RunState& state) {
   // One worker per processor the process may use; created once for the whole loop.
   const int processors = processorCount();
   LineSourceWorkspace workspace(processors, state.startWorker);
-  noteWorkersMissing(workspace.pool, processors);
+  noteWorkersMissing(state.files.voice, workspace.pool, processors);
   for (state.loop.passNumber = 1; state.loop.passNumber <= passes; ++state.loop.passNumber) {
     if (state.loop.passNumber == 2) writeProgressPair(state.files, "CALCULATING LINK CONTRIBUTIONS.");
-    runPass(state, workspace);
+    runPass(state, workspace, passes);
   }
+  state.files.voice.endProgress();
 }

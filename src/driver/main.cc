@@ -1,12 +1,28 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "core/run_state.h"
+#include "core/voice.h"
 #include "driver/command_line.h"
 #include "driver/process_guard.h"
 #include "driver/run_driver.h"
 #include "driver/source_date_epoch.h"
+
+namespace {
+
+// Standard output and standard error are one terminal: console lines must
+// take the progress line off the screen before they are written.
+bool outputSharesTheTerminal() {
+  struct stat out {}, err {};
+  return isatty(1) && fstat(1, &out) == 0 && fstat(2, &err) == 0 && out.st_rdev == err.st_rdev;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   guardProcess();
@@ -19,8 +35,25 @@ int main(int argc, char** argv) {
     state = std::make_unique<RunState>();
     state->readClock = clockForRun(std::getenv("SOURCE_DATE_EPOCH"), std::cerr);
   } catch (...) {  // the run's tables could not be made: nothing is open yet
-    std::cout << ' ' << internalErrorLine() << '\n' << std::flush;
+    try {
+      const std::string line = internalErrorLine();
+      std::cout << ' ' << line << '\n' << std::flush;
+      std::cerr << "tarnwick: " << line.substr(0, line.size() - 1) << '\n' << std::flush;
+    } catch (...) {  // not even memory for the line: the status alone says it
+    }
     return 1;
   }
-  return runTarnwick(*state, std::cout, request.check ? RunMode::kCheck : RunMode::kRun);
+  Voice& voice = state->files.voice;
+  voice.stream = &std::cerr;
+  voice.quiet = request.quiet;
+  voice.terminal = isatty(2) != 0;
+  std::streambuf* const output = std::cout.rdbuf();
+  std::unique_ptr<ProgressAwareBuffer> sharedTerminal;
+  if (voice.showsProgress() && outputSharesTheTerminal()) {
+    sharedTerminal = std::make_unique<ProgressAwareBuffer>(output, voice);
+    std::cout.rdbuf(sharedTerminal.get());
+  }
+  const int status = runTarnwick(*state, std::cout, request.check ? RunMode::kCheck : RunMode::kRun);
+  std::cout.rdbuf(output);  // back before the wrapper goes
+  return status;
 }

@@ -1,5 +1,7 @@
 #include "driver/run_driver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -31,69 +33,98 @@ namespace {
 
 constexpr const char* kControlFileName = "tarnk.ctl";
 
+// "cannot open the met data file road.met: No such file or directory": the
+// file's part in the run, its name and the system's reason.
+std::string cannotOpen(const char* role, const std::string& name, int error) {
+  return std::string("cannot open the ") + role + " " + name + ": " + std::strerror(error);
+}
+
 // The control file is missing: the five-line block goes to the console only,
 // since no message file is open yet.
-[[noreturn]] void stopWithoutControlFile(FileSet& files) {
+[[noreturn]] void stopWithoutControlFile(FileSet& files, int error) {
   writeFreeLine(files.console, {"Error opening the control file TARNK.CTL."});
   writeFreeLine(files.console, {"TARNK.CTL replaces listing the filenames "});
   writeFreeLine(files.console, {"on a Command Line."});
   writeFreeLine(files.console, {"See the source code listing for its structure."});
   writeFreeLine(files.console, {"under: EXECUTION Procedures."});
-  stopRun("Error opening the control file TARNK.CTL.");
+  stopRun("Error opening the control file TARNK.CTL.", "", cannotOpen("control file", kControlFileName, error));
 }
 
+// The stream, kept open by the file set; or null, with the system's reason
+// for the refusal in `error`.
 template <typename Stream>
-Stream* openOwned(FileSet& files, const std::string& name, std::ios_base::openmode mode) {
+Stream* openOwned(FileSet& files, const std::string& name, std::ios_base::openmode mode, int& error) {
+  errno = 0;
   auto stream = std::make_unique<Stream>(name, mode);
-  if (!stream->is_open()) return nullptr;
+  if (!stream->is_open()) {
+    error = errno != 0 ? errno : EIO;
+    return nullptr;
+  }
   Stream* raw = stream.get();
   files.owned.push_back(std::move(stream));
   return raw;
 }
 
-// Opens an output the run creates or replaces; a failure stops the run with
-// its message, to the console only or to the message file and the console.
-OutputFile openOutput(FileSet& files, const std::string& name, const char* failure, bool consoleOnly) {
-  std::ofstream* stream = openOwned<std::ofstream>(files, name, std::ios::out | std::ios::trunc | std::ios::binary);
+// Opens output `index` of the control file, which the run creates or
+// replaces; a failure stops the run with its message, to the console only
+// or to the message file and the console.
+OutputFile openOutput(FileSet& files, int index, const char* failure, bool consoleOnly) {
+  const std::string& name = files.names[index];
+  int error = 0;
+  std::ofstream* stream =
+      openOwned<std::ofstream>(files, name, std::ios::out | std::ios::trunc | std::ios::binary, error);
   if (!stream) {
+    const std::string said = cannotOpen(kFileRoles[index], name, error);
     if (consoleOnly) {
       writeFreeLine(files.console, {failure});
-      stopRun(failure);
+      stopRun(failure, "", said);
     }
-    stopWithMessage(files, failure);
+    writeMessageLine(files, {failure});
+    stopRun(failure, "", said);
   }
   return OutputFile{stream, name};
 }
 
-FreeFormatReader openInput(FileSet& files, const std::string& name, const char* failure) {
-  std::ifstream* stream = openOwned<std::ifstream>(files, name, std::ios::in | std::ios::binary);
-  if (!stream) stopWithMessage(files, failure);
-  return files.reader(*stream, name);
+FreeFormatReader openInput(FileSet& files, int index, const char* failure) {
+  const std::string& name = files.names[index];
+  int error = 0;
+  std::ifstream* stream = openOwned<std::ifstream>(files, name, std::ios::in | std::ios::binary, error);
+  if (!stream) {
+    writeMessageLine(files, {failure});
+    stopRun(failure, "", cannotOpen(kFileRoles[index], name, error));
+  }
+  FreeFormatReader reader = files.reader(*stream, name);
+  warnOfUnreadNumbers(files.voice, reader);
+  return reader;
 }
 
-void openWorkFile(FileSet& files, const std::string& name, const char* failure, OutputFile& out,
-                  FreeFormatReader& in) {
-  std::fstream* stream =
-      openOwned<std::fstream>(files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!stream) stopWithMessage(files, failure);
+void openWorkFile(FileSet& files, int index, const char* failure, OutputFile& out, FreeFormatReader& in) {
+  const std::string& name = files.names[index];
+  int error = 0;
+  std::fstream* stream = openOwned<std::fstream>(
+      files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary, error);
+  if (!stream) {
+    writeMessageLine(files, {failure});
+    stopRun(failure, "", cannotOpen(kFileRoles[index], name, error));
+  }
   out = OutputFile{stream, name};
   in = files.reader(*stream, name);
 }
 
 void openFileSet(FileSet& files) {
   const auto& n = files.names;
-  files.messageFile = openOutput(files, n[0], "Error opening the message file.", true);
+  files.messageFile = openOutput(files, 0, "Error opening the message file.", true);
   files.messageFile.flushEachLine = true;
-  files.mainInput = openInput(files, n[1], "Error opening the input file.");
-  files.metData = openInput(files, n[2], "Error opening the meteorological datafile.");
+  files.mainInput = openInput(files, 1, "Error opening the input file.");
+  files.metData = openInput(files, 2, "Error opening the meteorological datafile.");
   files.metStamp = stampFile(n[2]);  // checked again before the second pass
-  openWorkFile(files, n[3], "Error opening the first intermediate file.", files.intermediate1Out,
+  openWorkFile(files, 3, "Error opening the first intermediate file.", files.intermediate1Out,
                files.intermediate1);
-  openWorkFile(files, n[4], "Error opening the second imtermediate file.", files.intermediate2Out,
+  openWorkFile(files, 4, "Error opening the second imtermediate file.", files.intermediate2Out,
                files.intermediate2);
-  files.report = openOutput(files, n[5], "Error opening the output file.", false);
-  files.linkFile = openOutput(files, n[6], "Error opening the detailed link file.", false);
-  files.csvFile = openOutput(files, n[7], "Error opening the hourly CSV POS file (Quarn).", true);
+  files.report = openOutput(files, 5, "Error opening the output file.", false);
+  files.linkFile = openOutput(files, 6, "Error opening the detailed link file.", false);
+  files.csvFile = openOutput(files, 7, "Error opening the hourly CSV POS file (Quarn).", true);
 }
 
 // Accepts every character and keeps none: a written file of a check.
@@ -131,8 +162,8 @@ void bindWorkFileInMemory(FileSet& files, const std::string& name, OutputFile& o
 void bindFileSetForCheck(FileSet& files) {
   const auto& n = files.names;
   files.messageFile = discardedOutput(files, n[0]);
-  files.mainInput = openInput(files, n[1], "Error opening the input file.");
-  files.metData = openInput(files, n[2], "Error opening the meteorological datafile.");
+  files.mainInput = openInput(files, 1, "Error opening the input file.");
+  files.metData = openInput(files, 2, "Error opening the meteorological datafile.");
   bindWorkFileInMemory(files, n[3], files.intermediate1Out, files.intermediate1);
   bindWorkFileInMemory(files, n[4], files.intermediate2Out, files.intermediate2);
   files.report = discardedOutput(files, n[5]);
@@ -141,14 +172,15 @@ void bindFileSetForCheck(FileSet& files) {
 }
 
 void readFileNames(FileSet& files) {
+  errno = 0;
   std::ifstream control(kControlFileName, std::ios::in | std::ios::binary);
-  if (!control.is_open()) stopWithoutControlFile(files);
+  if (!control.is_open()) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
   files.names = readControlFile(control, files.console);
   // Before anything is opened: a written file that is also an input (or
   // another written file) would be emptied when it is opened.
   if (const auto shared = findSharedFile(files.names, kControlFileName)) {
     writeFreeLine(files.console, {*shared});
-    stopRun(*shared);
+    stopRun(*shared, kControlFileName, "");
   }
 }
 
@@ -196,7 +228,8 @@ void flushWrittenFiles(FileSet& files) {
     if (!*out->stream) {
       out->stream = nullptr;  // nothing more is written to a failed file
       std::string message = "Error writing the file " + out->name + ".";
-      stopWithMessage(files, message);
+      writeMessageLine(files, {message});
+      stopRun(message, "", "cannot write the file " + out->name);
     }
   }
 }
@@ -237,9 +270,13 @@ void closeAfterStop(FileSet& files, const RunStop& stop) {
   if (files.console.isOpen()) files.console.stream->flush();
 }
 
-// Ends the run after a stop: every file flushed, a file that could not be
-// written named, every file closed.
+// Ends the run after a stop: the stop said on standard error, every file
+// flushed, a file that could not be written named, every file closed.
 int endAfterStop(FileSet& files, std::ostream& console, const RunStop& stop) {
+  try {
+    files.voice.stop(stop);
+  } catch (...) {  // standard error refused: the records and the status still say it
+  }
   try {
     closeAfterStop(files, stop);
   } catch (...) {
@@ -302,9 +339,11 @@ int runTarnwick(RunState& state, std::ostream& console, RunMode mode) {
     if (mode == RunMode::kCheck) {
       bindFileSetForCheck(files);
       checkPhases(state);
+      files.voice.writeWarnings();
     } else {
       openFileSet(files);
       runPhases(state);
+      files.voice.writeWarnings();
       writeClosingLines(files);
     }
     console.flush();
@@ -313,7 +352,7 @@ int runTarnwick(RunState& state, std::ostream& console, RunMode mode) {
   } catch (const RunStop& stop) {
     return endAfterStop(files, console, stop);
   } catch (const FormatError& error) {
-    return endAfterStop(files, console, RunStop{error.reason, error.announced});
+    return endAfterStop(files, console, RunStop{error.reason, error.announced, error.place, error.said});
   } catch (...) {
     return endAfterStop(files, console, stopForInternalError(files));
   }

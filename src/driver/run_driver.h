@@ -16,7 +16,9 @@ enum class RunMode {
 
 // Runs the program in the working directory. Returns the exit status: 0
 // after "Program terminated normally" (or a check that found no error), 1
-// after a stop of the run.
+// after a stop of the run. Standard error is state.files.voice, set up by
+// the caller (silent when its stream is not set): every stop says one line
+// there, and warnings and progress go there too.
 int runTarnwick(RunState& state, std::ostream& console, RunMode mode = RunMode::kRun);
 
 // Inside a handler: the one line that names the exception being handled,

@@ -11,4 +11,6 @@ struct FormatError {
   // raising the error; a failed write has not (the writer knows only the
   // file that failed), so whoever catches it tells the console.
   bool announced = true;
+  std::string place;  // "FILE:LINE" of the fault, when known
+  std::string said;   // the fault in plain words; empty: the reason as written
 };

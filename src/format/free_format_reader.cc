@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -17,6 +18,7 @@ struct FreeRecordResult {
   Status status = Status::Complete;
   std::size_t item = 0;  // the item being read when it stopped
   std::string found;     // the unreadable value as written
+  std::string unread;    // Complete: the rest of the last line, unless a slash ended the record
 };
 
 namespace {
@@ -170,7 +172,7 @@ bool scanRepeat(std::string_view line, std::size_t& pos, long long& repeat) {
 }
 
 FreeRecordResult unreadable(std::size_t item, std::string_view raw) {
-  return {FreeRecordResult::Status::Unreadable, item, std::string(raw)};
+  return {FreeRecordResult::Status::Unreadable, item, std::string(raw), {}};
 }
 
 // Takes values from the lines that nextLine hands out until every item has
@@ -178,14 +180,14 @@ FreeRecordResult unreadable(std::size_t item, std::string_view raw) {
 // starts on a new line. A null value leaves its item untouched.
 FreeRecordResult parseRecord(const std::vector<FreeItem>& items, const NextLine& nextLine) {
   std::string line;
-  if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, 0, {}};
+  if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, 0, {}, {}};
   std::size_t pos = 0;
   std::size_t item = 0;
   bool valueEnded = false;  // a value was just taken; a comma now only separates
   while (item < items.size()) {
     while (pos < line.size() && isBlank(line[pos])) ++pos;
     if (pos >= line.size()) {
-      if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, item, {}};
+      if (!nextLine(line)) return {FreeRecordResult::Status::OutOfInput, item, {}, {}};
       pos = 0;
       continue;
     }
@@ -214,7 +216,19 @@ FreeRecordResult parseRecord(const std::vector<FreeItem>& items, const NextLine&
     for (std::size_t k = 0; k < copies; ++k, ++item)
       if (!assign(items[item], token)) return unreadable(item, token.raw);
   }
-  return {};
+  FreeRecordResult complete;
+  if (pos < line.size() && line[pos] != '/') complete.unread = line.substr(pos);
+  return complete;
+}
+
+// The unread text, past the separators that follow the last value, starts
+// with a number ("5", "-2", ".5").
+bool beginsWithNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (isBlank(text[i]) || text[i] == ',')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && isDigit(text[i]);
 }
 
 std::string_view typeName(const std::vector<FreeItem>& items, std::size_t index) {
@@ -256,10 +270,20 @@ FreeFormatReader::FreeFormatReader(std::istream& in, std::string fileName, Outpu
                                    OutputFile* console)
     : in_(&in), fileName_(std::move(fileName)), messageFile_(messageFile), console_(console) {}
 
-void FreeFormatReader::stopOnInputError(const std::string& message) const {
+// `line` -1: the message names no line of the file; 0: the file (empty).
+void FreeFormatReader::stopOnInputError(const std::string& message, int line, const std::string& detail) const {
   for (OutputFile* out : {messageFile_, console_})
     if (out != nullptr && out->isOpen()) writeFreeLine(*out, {message});
-  throw FormatError{message};
+  if (line < 0) throw FormatError{message, true, "", ""};
+  throw FormatError{message, true, line > 0 ? fileName_ + ":" + std::to_string(line) : fileName_, detail};
+}
+
+void FreeFormatReader::stopAtLine(const std::string& detail) const {
+  stopOnInputError(where(fileName_, lineNumber_) + detail, lineNumber_, detail);
+}
+
+void FreeFormatReader::checkUnread(const FreeRecordResult& result) const {
+  if (onUnreadNumber && beginsWithNumber(result.unread)) onUnreadNumber(lineNumber_, result.unread);
 }
 
 // Reads up to the line feed. A device or a file without line ends (a
@@ -270,16 +294,20 @@ bool FreeFormatReader::readLine(std::string& line) {
   line.clear();
   std::streambuf* buffer = in_->rdbuf();
   int c = std::char_traits<char>::eof();
+  errno = 0;
   try {
     for (c = buffer->sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = buffer->sbumpc()) {
-      if (line.size() >= kLongestLine)
-        stopOnInputError(where(fileName_, lineNumber_ + 1) + "the line is longer than " +
-                         std::to_string(kLongestLine) + " characters");
+      if (line.size() >= kLongestLine) {
+        const std::string detail = "the line is longer than " + std::to_string(kLongestLine) + " characters";
+        stopOnInputError(where(fileName_, lineNumber_ + 1) + detail, lineNumber_ + 1, detail);
+      }
       line += static_cast<char>(c);
     }
   } catch (const std::ios_base::failure&) {
+    const int error = errno;
     in_->setstate(std::ios::badbit);
-    stopOnInputError("Error reading the file " + fileName_ + ".");
+    stopOnInputError("Error reading the file " + fileName_ + ".", 0,
+                     std::string("the file cannot be read: ") + std::strerror(error != 0 ? error : EIO));
   }
   if (c == std::char_traits<char>::eof()) {
     in_->setstate(std::ios::eofbit);
@@ -297,20 +325,22 @@ bool FreeFormatReader::tryRead(const std::vector<FreeItem>& items) {
   const FreeRecordResult result =
       parseRecord(items, [this](std::string& line) { return readLine(line); });
   if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
-  return result.status == FreeRecordResult::Status::Complete;
+  if (result.status != FreeRecordResult::Status::Complete) return false;
+  checkUnread(result);
+  return true;
 }
 
 void FreeFormatReader::read(const std::vector<FreeItem>& items) {
   const FreeRecordResult result =
       parseRecord(items, [this](std::string& line) { return readLine(line); });
-  if (result.status == FreeRecordResult::Status::Complete) return;
+  if (result.status == FreeRecordResult::Status::Complete) return checkUnread(result);
   if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
   const std::string expected(typeName(items, result.item));
-  if (lineNumber_ == 0)
-    stopOnInputError("Input error in " + fileName_ + ": the file is empty, but " + expected +
-                     " was expected");
-  stopOnInputError(where(fileName_, lineNumber_) + "the file ended while " + itemText(items, result.item) +
-                   " was expected");
+  if (lineNumber_ == 0) {
+    const std::string detail = "the file is empty, but " + expected + " was expected";
+    stopOnInputError("Input error in " + fileName_ + ": " + detail, 0, detail);
+  }
+  stopAtLine("the file ended while " + itemText(items, result.item) + " was expected");
 }
 
 void FreeFormatReader::readFromText(const std::string& text, const std::vector<FreeItem>& items) {
@@ -323,14 +353,13 @@ void FreeFormatReader::readFromText(const std::string& text, const std::vector<F
   });
   if (result.status == FreeRecordResult::Status::Complete) return;
   if (result.status == FreeRecordResult::Status::Unreadable) stopOnUnreadable(items, result);
-  stopOnInputError(where(fileName_, lineNumber_) + "the line ended while " + itemText(items, result.item) +
-                   " was expected");
+  stopAtLine("the line ended while " + itemText(items, result.item) + " was expected");
 }
 
 void FreeFormatReader::stopOnUnreadable(const std::vector<FreeItem>& items,
                                         const FreeRecordResult& result) const {
-  stopOnInputError(where(fileName_, lineNumber_) + "expected " + std::string(typeName(items, result.item)) +
-                   " as item " + std::to_string(result.item + 1) + ", found \"" + shown(result.found) + "\"");
+  stopAtLine("expected " + std::string(typeName(items, result.item)) + " as item " +
+             std::to_string(result.item + 1) + ", found \"" + shown(result.found) + "\"");
 }
 
 // A work file is written, flushed and read back through the same stream:
@@ -343,9 +372,11 @@ void FreeFormatReader::rewind() {
   if (in_->bad()) {
     const std::string message = "Error writing the file " + fileName_ + ".";
     if (console_ != nullptr && console_->isOpen()) writeFreeLine(*console_, {message});
-    throw FormatError{message};
+    throw FormatError{message, true, "", "cannot write the file " + fileName_};
   }
   in_->clear();
   in_->seekg(0);
-  if (in_->fail()) stopOnInputError("Error rewinding the file " + fileName_ + ": it cannot be read again from its start.");
+  if (in_->fail())
+    stopOnInputError("Error rewinding the file " + fileName_ + ": it cannot be read again from its start.", 0,
+                     "it cannot be read again from its start");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -54,6 +55,16 @@ class FreeFormatReader {
   int lineNumber() const { return lineNumber_; }
   const std::string& fileName() const { return fileName_; }
 
+  // Stops the run on an input error at the line last read: writes
+  // "Input error in NAME, line N: DETAIL" as a read error does.
+  [[noreturn]] void stopAtLine(const std::string& detail) const;
+
+  // Told of the text left unread at the end of a record (read or tryRead,
+  // not readFromText) when it begins with a number: a decimal comma ("0,5"
+  // reads 0 and leaves 5) or one value too many. Text after a slash, and
+  // other text such as a comment, is left unread without a word.
+  std::function<void(int line, const std::string& unread)> onUnreadNumber;
+
  private:
   std::istream* in_ = nullptr;
   std::string fileName_;
@@ -61,7 +72,9 @@ class FreeFormatReader {
   OutputFile* console_ = nullptr;
   int lineNumber_ = 0;  // number of the last line read
 
-  [[noreturn]] void stopOnInputError(const std::string& message) const;
+  [[noreturn]] void stopOnInputError(const std::string& message, int line = -1,
+                                     const std::string& detail = "") const;
+  void checkUnread(const FreeRecordResult& result) const;
   [[noreturn]] void stopOnUnreadable(const std::vector<FreeItem>& items,
                                      const FreeRecordResult& result) const;
 };

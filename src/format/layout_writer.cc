@@ -404,7 +404,8 @@ class LayoutRun {
 // told by whoever catches the error, unless the console is what failed.
 void checkWritten(OutputFile& out) {
   if (!out.stream->fail()) return;
-  throw FormatError{"Error writing the file " + out.name + ".", out.name == "console"};
+  throw FormatError{"Error writing the file " + out.name + ".", out.name == "console", "",
+                    out.name == "console" ? "cannot write to standard output" : "cannot write the file " + out.name};
 }
 
 void writeText(OutputFile& out, const std::string& text) {

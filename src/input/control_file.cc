@@ -1,5 +1,7 @@
 #include "input/control_file.h"
 
+#include <string>
+
 #include "core/run_stop.h"
 #include "format/free_format_reader.h"
 #include "format/layout_writer.h"
@@ -21,11 +23,11 @@ void stopOnControlCharacter(const std::string& name, int line, OutputFile& conso
   for (const char c : name) {
     const int code = static_cast<unsigned char>(c);
     if (code >= 32 && code != 127) continue;
-    const std::string message = "Input error in tarnk.ctl, line " + std::to_string(line) +
-                                ": the file name holds the control character " + std::to_string(code) +
-                                "; nothing was opened.";
+    const std::string said =
+        "the file name holds the control character " + std::to_string(code) + "; nothing was opened";
+    const std::string message = "Input error in tarnk.ctl, line " + std::to_string(line) + ": " + said + ".";
     writeFreeLine(console, {message});
-    stopRun(message);
+    stopRun(message, placeOf("tarnk.ctl", line), said);
   }
 }
 

@@ -36,7 +36,9 @@ void checkSiteRecord(RunState& s) {
                 "(' NUMBER OF RECEPTORS INPUT =',I4,' > MAXIMUM ALLOWED',' BY PROGRAM =',I4,"
                 "'.  PROGRAM IS TERMINATED!')",
                 {s.receptorCount, kMaxReceptors});
-    stopRun("receptor count above the limit");
+    stopRun("receptor count above the limit", "",
+            "the main input gives " + std::to_string(s.receptorCount) + " receptors; a run takes at most " +
+                std::to_string(kMaxReceptors));
   }
   // Zero or negative values leave every dispersion coefficient undefined.
   if (!(s.Z0 > 0.0f))
@@ -52,6 +54,27 @@ int fullYear(int year) {
   if (year < 50) return year + 2000;
   if (year <= 99) return year + 1900;
   return year;
+}
+
+// A run covers days of one calendar year, from the start to the end: a
+// period that ends before it starts, or in another year, is almost surely
+// a slip (a period over New Year computes no hour at all).
+void warnOfRunPeriod(RunState& s, int endYear4) {
+  const FreeFormatReader& in = s.files.mainInput;
+  const std::string period = std::to_string(s.startMonth) + "/" + std::to_string(s.startDay) + "/" +
+                             std::to_string(s.startYear4) + " to " + std::to_string(s.endMonth) + "/" +
+                             std::to_string(s.endDay) + "/" + std::to_string(endYear4);
+  if (endYear4 != s.startYear4 && s.endJulian < s.startJulian)
+    s.files.voice.warn("run period", in.fileName(), in.lineNumber(),
+                       "the run period " + period + " crosses the year end: a run covers one calendar year, "
+                       "and this one computes no hour");
+  else if (s.endJulian < s.startJulian)
+    s.files.voice.warn("run period", in.fileName(), in.lineNumber(),
+                       "the run period " + period + " ends before it starts: no hour is computed");
+  else if (endYear4 != s.startYear4)
+    s.files.voice.warn("run period", in.fileName(), in.lineNumber(),
+                       "the run period " + period + " ends in another year: a run covers one calendar year, "
+                       "and the end is taken in the start year");
 }
 
 // Record 2: the run period, converted to Julian days and echoed.
@@ -71,6 +94,7 @@ void readRunPeriod(RunState& s) {
   s.startYear4 = startYear4;
   s.startYear = startYear4 % 100;
   s.endYear = endYear4 % 100;
+  warnOfRunPeriod(s, endYear4);
   writeMessageLayout(s.files,
                      "(/,9X,'Run start date: ',I2,'/',I2,'/',I2,4X,'Julian:',I4,/,"
                      "9X,'      end date: ',I2,'/',I2,'/',I2,4X,'Julian:',I4,/)",
@@ -90,6 +114,7 @@ void readOptionsRecord(RunState& s) {
   std::string ruralUrban(1, s.ruralUrbanSwitch);
   s.files.mainInput.read({FreeItem::integer(s.linkContributionOption), FreeItem::integer(s.backgroundFlag),
                           FreeItem::text(ruralUrban, 1)});
+  s.optionsLine = s.files.mainInput.lineNumber();
   s.ruralUrbanSwitch = ruralUrban.empty() ? ' ' : ruralUrban[0];
   s.useUrbanMixing = s.ruralUrbanSwitch == 'U' || s.ruralUrbanSwitch == 'u';
 }
@@ -101,6 +126,7 @@ void readReceptors(RunState& s) {
     s.files.mainInput.read({FreeItem::text(r.name, kNameLength), FreeItem::real(r.X), FreeItem::real(r.Y),
                             FreeItem::real(r.Z)});
     r.name.resize(kNameLength, ' ');
+    r.inputLine = s.files.mainInput.lineNumber();
     r.X *= s.coordinateScale;
     r.Y *= s.coordinateScale;
     r.Z *= s.coordinateScale;
@@ -112,9 +138,8 @@ void readReceptors(RunState& s) {
 void readPollutantLine(RunState& s) {
   FreeFormatReader& in = s.files.mainInput;
   std::string line;
-  if (!in.readLine(line))
-    stopWithMessage(s.files, "Input error in " + in.fileName() + ", line " + std::to_string(in.lineNumber()) +
-                                 ": the file ended while the pollutant line (tier, MODE) was expected");
+  if (!in.readLine(line)) in.stopAtLine("the file ended while the pollutant line (tier, MODE) was expected");
+  s.pollutantLine = in.lineNumber();
   line.resize(80, ' ');
   line += " 28";
   std::string mode(1, s.modeChar);
@@ -140,17 +165,27 @@ void readPollutantLine(RunState& s) {
 
 bool readMainInput(RunState& state) {
   writeProgressPair(state.files, "READING INPUT FROM THE MAIN CONTROL FILE");
-  if (!readSiteRecord(state)) return false;
-  state.jobTitle.resize(kTitleLength, ' ');
-  checkSiteRecord(state);
-  setupDispersion(state);
+  const FreeFormatReader& in = state.files.mainInput;
+  if (!readSiteRecord(state)) {
+    // A legal run that computes nothing: almost surely the wrong file.
+    state.files.voice.warn("empty main input", in.fileName(), in.lineNumber(),
+                           in.lineNumber() == 0 ? "the main input file is empty: nothing is computed"
+                                                : "the main input file ends inside its first record: "
+                                                  "nothing is computed");
+    return false;
+  }
+  withStopPlace(in, [&] {
+    state.jobTitle.resize(kTitleLength, ' ');
+    checkSiteRecord(state);
+    setupDispersion(state);
 
-  readRunPeriod(state);
-  writeProgressPair(state.files, "READING DATA FROM THE MET FILE");
-  readStationRecord(state);
-  readOptionsRecord(state);
-  writeProgressPair(state.files, "READING RECEPTOR LOCATIONS FROM THE CONTROL FILE");
-  readReceptors(state);
-  readPollutantLine(state);
+    readRunPeriod(state);
+    writeProgressPair(state.files, "READING DATA FROM THE MET FILE");
+    readStationRecord(state);
+    readOptionsRecord(state);
+    writeProgressPair(state.files, "READING RECEPTOR LOCATIONS FROM THE CONTROL FILE");
+    readReceptors(state);
+    readPollutantLine(state);
+  });
   return true;
 }

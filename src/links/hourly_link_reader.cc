@@ -28,7 +28,10 @@ void readLinkRecords(RunState& state) {
     writeLayout(out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)",
                 {state.linkHeaderYear, state.linkHeaderWeekday, state.linkHeaderHour});
   });
-  stopRun("Error in Emissions file data date sequence");
+  stopRun("Error in Emissions file data date sequence", state.files.mainInput.fileName(),
+          "the hours of the link data are out of sequence: weekday " + std::to_string(expectedWeekday) + ", hour " +
+              std::to_string(hour) + " was expected, but weekday " + std::to_string(state.linkHeaderWeekday) +
+              ", hour " + std::to_string(state.linkHeaderHour) + " was read");
 }
 
 bool takesPart(const Link& link, const LinkHour& hour) {

@@ -68,9 +68,10 @@ void checkReceptorDistances(RunState& state, const Link& link, int position) {
   }
 }
 
-[[noreturn]] void stopWithLayout(FileSet& files, std::string_view layout, std::string_view reason) {
+[[noreturn]] void stopWithLayout(FileSet& files, std::string_view layout, std::string_view reason,
+                                 std::string said) {
   writeMessageLayout(files, layout);
-  stopRun(reason);
+  stopRun(reason, "", std::move(said));
 }
 
 void checkLink(FileSet& files, const Link& link, int position) {
@@ -78,10 +79,14 @@ void checkLink(FileSet& files, const Link& link, int position) {
     stopWithLayout(files,
                    "(1X,/,/,'PROGRAM RUN TERMINATED',/,/,/,' * * LINK LENGTH MUST BE GREATER THAN OR EQUAL TO LINK "
                    "WIDTH.')",
-                   "LINK LENGTH MUST BE GREATER THAN OR EQUAL TO LINK WIDTH.");
+                   "LINK LENGTH MUST BE GREATER THAN OR EQUAL TO LINK WIDTH.",
+                   linkName(link, position) + " is " + messageNumber(static_cast<float>(link.LENGTH)) +
+                       " m long, shorter than its width of " + messageNumber(link.W) + " m");
   if (std::fabs(link.H) > 10.0f)
     stopWithLayout(files, "(1X,/,/,'PROGRAM RUN TERMINATED',/,/,/,' * * SOURCE MUST BE WITHIN 10 METERS OF DATUM.')",
-                   "SOURCE MUST BE WITHIN 10 METERS OF DATUM.");
+                   "SOURCE MUST BE WITHIN 10 METERS OF DATUM.",
+                   linkName(link, position) + " has a height of " + messageNumber(link.H) +
+                       " m: a source must lie within 10 m of the datum");
   // A link without width would never advance the line-source walk; one
   // without length has no bearing.
   if (link.LENGTH == 0)
@@ -124,18 +129,47 @@ void storeAnglePairs(Link& link) {
   link.cosBrg = std::cos(aBrg);
 }
 
+// A receptor nearer a free-flow link's centre line than half its width,
+// and within its length, stands on the road, in the mixing zone: a place
+// the line-source model does not describe.
+void warnOfReceptorsOnTheRoad(RunState& state, const Link& link, int position) {
+  if (link.linkKind != 1) return;
+  const double dx = static_cast<double>(link.X2) - link.X1;
+  const double dy = static_cast<double>(link.Y2) - link.Y1;
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    const Receptor& receptor = state.receptors[r];
+    const double rx = static_cast<double>(receptor.X) - link.X1;
+    const double ry = static_cast<double>(receptor.Y) - link.Y1;
+    const double along = (rx * dx + ry * dy) / link.LENGTH;
+    const double across = std::fabs(rx * dy - ry * dx) / link.LENGTH;
+    if (along < 0 || along > link.LENGTH || !(across < link.W / 2.0)) continue;
+    std::string name = receptor.name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    state.files.voice.warn("receptor on the road", state.files.mainInput.fileName(), receptor.inputLine,
+                           "receptor " + std::to_string(r) + " '" + name + "' lies inside the mixing zone of " +
+                               linkName(link, position) + ", " + messageNumber(static_cast<float>(across)) +
+                               " m from its centre line (half its width is " + messageNumber(link.W / 2) + " m)");
+  }
+}
+
 }  // namespace
 
 void computeLinkGeometry(RunState& state) {
   for (int i = 1; i <= state.linkCount; ++i) {
     Link& link = state.links[i];
-    scaleToMetres(link, state.coordinateScale);
-    checkCoordinatesAreFinite(state.files, link, i, state.coordinateScale);
-    link.LENGTH = linkLength(link);
-    link.inputLength = link.LENGTH;
-    checkLengthIsFinite(state.files, link, i);
-    checkLink(state.files, link, i);
-    checkReceptorDistances(state, link, i);
+    try {
+      scaleToMetres(link, state.coordinateScale);
+      checkCoordinatesAreFinite(state.files, link, i, state.coordinateScale);
+      link.LENGTH = linkLength(link);
+      link.inputLength = link.LENGTH;
+      checkLengthIsFinite(state.files, link, i);
+      checkLink(state.files, link, i);
+      checkReceptorDistances(state, link, i);
+    } catch (RunStop& stop) {  // the link's own line, read long ago
+      if (stop.place.empty()) stop.place = placeOf(state.files.mainInput.fileName(), link.inputLine);
+      throw;
+    }
+    warnOfReceptorsOnTheRoad(state, link, i);
     link.BRG = linkBearing(link);
     storeAnglePairs(link);
   }

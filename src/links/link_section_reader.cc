@@ -39,7 +39,9 @@ void readRunTitleAndLinkCount(RunState& state) {
                        "(' NUMBER OF LINKS INPUT = ',I4,'> MAXIMUM ALLOWED',' BY PROGRAM = ',I4,'.  PROGRAM IS "
                        "TERMINATED!')",
                        {state.linkCount, kMaxLinks});
-    stopRun("NUMBER OF LINKS INPUT > MAXIMUM ALLOWED");
+    stopRun("NUMBER OF LINKS INPUT > MAXIMUM ALLOWED", "",
+            "the main input gives " + std::to_string(state.linkCount) + " links; a run takes at most " +
+                std::to_string(kMaxLinks));
   }
   // A count of 0 or less gives no links; kept as 0 so that every count
   // derived from it (continuation lines of the tables) is 0 too.
@@ -63,6 +65,13 @@ void readConstantLinkData(RunState& state, int i) {
                                  FreeItem::real(link.W)};
   if (link.linkKind == 2) items.push_back(FreeItem::integer(link.NLANES));
   in.read(items);
+  link.inputLine = in.lineNumber();
+  // The plume of an at-grade road or a bridge starts at the road's height:
+  // below the ground it is almost surely a slip of the sign.
+  if ((link.TYPE == "AG" || link.TYPE == "BR") && link.H < 0)
+    state.files.voice.warn("negative height", in.fileName(), in.lineNumber(),
+                           linkName(link, i) + " is of type " + link.TYPE + " with a negative height (" +
+                               messageNumber(link.H) + "): a source below the ground");
   if (link.linkKind == 2 && link.NLANES < 1)
     stopWithMessage(state.files, "Queue " + linkName(link, i) + " has " + std::to_string(link.NLANES) +
                                      " lanes: a queue link needs 1 lane or more.");
@@ -101,7 +110,7 @@ void checkQueueRecord(RunState& state, int i, const RecordPlace& place) {
   std::string where = "queue " + linkName(state.links[i], i);
   if (place.pattern > 0)
     where += ", pattern " + std::to_string(place.pattern) + ", hour " + std::to_string(place.hour);
-  stopWithMessage(state.files, "Signal data of " + where + ": " + fault + ".");
+  stopWithMessage(state.files, "Signal data of " + where + ": " + fault + ".", state.files.mainInput.fileName());
 }
 
 // Reads one hour of the first intermediate file into the run state: its
@@ -116,6 +125,22 @@ void readBackHour(RunState& state, int& hour, float& BKG, const RecordPlace& pla
   }
 }
 
+// Traffic below zero takes pollution out of the air: almost surely a slip.
+void warnOfNegativeTraffic(RunState& state, int i) {
+  const FreeFormatReader& in = state.files.mainInput;
+  const Link& link = state.links[i];
+  const LinkHour& h = state.linkHours[i];
+  const bool queue = link.linkKind == 2;
+  const float volume = queue ? static_cast<float>(h.approachVol) : h.VPH;
+  const float factor = queue ? h.idleEmFac : h.EF;
+  if (volume < 0)
+    state.files.voice.warn("negative volume", in.fileName(), in.lineNumber(),
+                           linkName(link, i) + " has a negative traffic volume (" + messageNumber(volume) + ")");
+  if (factor < 0)
+    state.files.voice.warn("negative emission factor", in.fileName(), in.lineNumber(),
+                           linkName(link, i) + " has a negative emission factor (" + messageNumber(factor) + ")");
+}
+
 void writeLinkRecords(RunState& state, OutputFile& out) {
   for (int i = 1; i <= state.linkCount; ++i) writeLinkRecord(out, state.links[i], state.linkHours[i]);
 }
@@ -126,8 +151,10 @@ void writeTierOneFiles(RunState& state, int startYear2) {
   int hour = 0;
   float BKG = 0;
   files.mainInput.read({FreeItem::integer(hour), FreeItem::real(BKG)});
-  for (int i = 1; i <= state.linkCount; ++i)
+  for (int i = 1; i <= state.linkCount; ++i) {
     files.mainInput.read(linkRecordItems(state.links[i], state.linkHours[i]));
+    warnOfNegativeTraffic(state, i);
+  }
   for (int h = 1; h <= 24; ++h) {
     writeFirstFileHeader(files.intermediate1Out, hour, BKG);
     writeLinkRecords(state, files.intermediate1Out);
@@ -161,6 +188,7 @@ void copyPatternsToFirstFile(RunState& state) {
       for (int i = 1; i <= state.linkCount; ++i) {
         if (!files.mainInput.tryRead(linkRecordItems(state.links[i], state.linkHours[i])))
           stopMissingPattern(state, p);
+        warnOfNegativeTraffic(state, i);
         writeLinkRecord(files.intermediate1Out, state.links[i], state.linkHours[i]);
       }
     }
@@ -197,14 +225,16 @@ void writeEndOfLinkSection(FileSet& files) {
 
 void readLinkSection(RunState& state, int startYear2, int startYear4) {
   state.weekdayOfDayOne = weekdayOfDayOne(startYear4);
-  readWeekdayPatterns(state);
-  readRunTitleAndLinkCount(state);
-  for (int i = 1; i <= state.linkCount; ++i) readConstantLinkData(state, i);
-  if (state.tier == 2) {
-    copyPatternsToFirstFile(state);
-    writeTierTwoWeek(state, startYear2);
-  } else {
-    writeTierOneFiles(state, startYear2);
-  }
+  withStopPlace(state.files.mainInput, [&] {
+    readWeekdayPatterns(state);
+    readRunTitleAndLinkCount(state);
+    for (int i = 1; i <= state.linkCount; ++i) readConstantLinkData(state, i);
+    if (state.tier == 2) {
+      copyPatternsToFirstFile(state);
+      writeTierTwoWeek(state, startYear2);
+    } else {
+      writeTierOneFiles(state, startYear2);
+    }
+  });
   writeEndOfLinkSection(state.files);
 }

@@ -42,7 +42,8 @@ void writeMode(RunState& state) {
   } else {
     const std::string text = std::string("The MODE variable, ") + mode + " was incorrectly entered.";
     writeFreeLine(out, {text});
-    stopRun(text);
+    stopRun(text, placeOf(state.files.mainInput.fileName(), state.pollutantLine),
+            std::string("the MODE letter '") + mode + "' is neither C (carbon monoxide) nor P (particulate matter)");
   }
 }
 
@@ -87,7 +88,9 @@ int writeMixingHeights(RunState& state) {
     writeBlankLine(out);
     const std::string value(1, sw);
     writeFreeLine(out, {"   The Rural/Urban mixing height selection ", "switch was incorrectly set to: ", value});
-    stopRun("   The Rural/Urban mixing height selection switch was incorrectly set to: " + value);
+    stopRun("   The Rural/Urban mixing height selection switch was incorrectly set to: " + value,
+            placeOf(state.files.mainInput.fileName(), state.optionsLine),
+            "the rural/urban letter '" + value + "' is neither R (rural mixing heights) nor U (urban)");
   }
   return 2;
 }

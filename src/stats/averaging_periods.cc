@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/messages.h"
@@ -30,6 +31,22 @@ int fromDirection(float windDirection) {
   float from = windDirection + 180.0f;
   if (from >= 360.0f) from -= 360.0f;
   return static_cast<int>(from);
+}
+
+// A total below zero comes from the deposition term (a source below the
+// ground, a receptor inside a fill): said once per receptor, with its first
+// hour and a count. The main pass alone computes every hour once.
+void warnOfNegativeTotal(RunState& state, int r, float total) {
+  const std::string kind = "negative total at receptor " + std::to_string(r);
+  if (state.files.voice.counted(kind)) return;
+  std::string name = state.receptors[r].name;
+  name.erase(name.find_last_not_of(' ') + 1);
+  char value[32];
+  std::snprintf(value, sizeof value, "%.2f", total);
+  state.files.voice.warn(kind, "", 0,
+                         "receptor " + std::to_string(r) + " '" + name + "' has a negative hourly total (" + value +
+                             ") on Julian day " + std::to_string(state.loop.currentDay) +
+                             ", hour " + std::to_string(state.loop.currentHour));
 }
 
 void noteHourlyMaximum(RunState& state, int r) {
@@ -118,6 +135,7 @@ void roundAndTotalHour(RunState& state) {
     avg.hourLinkSum[r] = F * linkSum;
     avg.hourTotal[r] = avg.hourBackground + avg.hourLinkSum[r];
     stopOnNonFiniteTotal(state, r, avg.hourTotal[r]);
+    if (avg.hourTotal[r] < 0 && state.loop.passNumber <= 1) warnOfNegativeTotal(state, r, avg.hourTotal[r]);
   }
   for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/run_stop.h"
+#include "format/format_error.h"
 #include "format/layout_writer.h"
 #include "test_run.h"
 
@@ -96,7 +97,7 @@ TEST_F(MetReader, PassesOverRecordsBeforeTheRunsFirstHour) {
 
 TEST_F(MetReader, FileStartingAfterTheRunRunsIntoItsEnd) {
   metFile({record(at(3, 1, 2))});
-  EXPECT_THROW(readMetHour(s, 61, 1), RunStop);
+  EXPECT_THROW(readMetHour(s, 61, 1), FormatError);
   EXPECT_EQ(run.console.str(),
             " Input error in tarnk.met, line 2: the file ended before the record of the run's first hour "
             "(Julian day 61, hour 1) was found\n");
@@ -186,7 +187,13 @@ TEST_F(MetReader, ReadsImpliedDecimalsAndIgnoresBlanksAndTrailingColumns) {
 
 TEST_F(MetReader, NonNumericFieldStopsNamingFileLineAndField) {
   metFile({" 4 3 1 1    9x.00     3.50 290.0 4  800.0  900.0"});
-  EXPECT_THROW(readMetHour(s, 61, 1), RunStop);
+  try {
+    readMetHour(s, 61, 1);
+    ADD_FAILURE() << "no stop";
+  } catch (const FormatError& stop) {  // the place and plain words of standard error
+    EXPECT_EQ(stop.place, "tarnk.met:2");
+    EXPECT_EQ(stop.said, "expected a number in the Wind Direction field (columns 9-17), found \"    9x.00\"");
+  }
   EXPECT_EQ(run.console.str(),
             " Input error in tarnk.met, line 2: expected a number in the Wind Direction field "
             "(columns 9-17), found \"    9x.00\"\n");

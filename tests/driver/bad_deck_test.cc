@@ -1,7 +1,7 @@
 // The catalogue of bad decks: one valid base deck (tests/decks/bad/base) and
 // one case file per bad deck (tests/decks/bad/cases/NAME.case) saying what is
-// changed from the base, the exit status, the console text and the written
-// files, which files must be absent or left untouched, and the one line that
+// changed from the base, the exit status, the console text, standard error
+// (when the case gives it) and the written files, which files must be absent or left untouched, and the one line that
 // is the case's point. tests/decks/bad/README.md describes the format. Each
 // case is written into a fresh working directory and run in-process, with the
 // test runs' stepping clock (test_run.h) behind the page headers.
@@ -366,13 +366,16 @@ void rewriteExpectations(const Case& c, int status, const DeckRunner& runner) {
     out.insert(out.end(), lines.begin(), lines.end());
   };
   addBlock("console", runner.console());
+  const bool givesStderr =
+      std::any_of(c.expected.begin(), c.expected.end(), [](const Expected& e) { return e.file == "stderr"; });
+  if (givesStderr) addBlock("stderr", runner.errors());
   std::map<Expected::Kind, std::string> lists;
   for (const Expected& e : c.expected) {
     if (e.kind == Expected::kUntouched) {
       lists[e.kind] += " " + e.file;
       continue;
     }
-    if (e.file == "console") continue;
+    if (e.file == "console" || e.file == "stderr") continue;
     if (!runner.exists(e.file)) {
       lists[Expected::kAbsent] += " " + e.file;
       continue;
@@ -455,7 +458,9 @@ TEST_P(BadDeck, ProducesItsExpectedOutputs) {
   EXPECT_EQ(status, c.status);
   bool console = false;
   for (const Expected& e : c.expected) {
-    const std::string actual = e.file == "console" ? runner.console() : runner.read(e.file);
+    const std::string actual = e.file == "console"  ? runner.console()
+                               : e.file == "stderr" ? runner.errors()
+                                                    : runner.read(e.file);
     console = console || e.file == "console";
     switch (e.kind) {
       case Expected::kText: EXPECT_EQ(actual, e.text) << e.file; break;

@@ -40,25 +40,28 @@ TEST(CommandLine, HelpAndVersionAnswerAndExitZero) {
   EXPECT_NE(help.out.find("tarnk.ctl"), std::string::npos);
   EXPECT_NE(help.out.find("-C DIR"), std::string::npos);
   EXPECT_NE(help.out.find("--check"), std::string::npos);
+  EXPECT_NE(help.out.find("--quiet"), std::string::npos);
   Answer version = ask({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "tarnwick 1.0.0\n");
 }
 
-TEST(CommandLine, RunAndCheckRequests) {
+TEST(CommandLine, RunCheckAndQuietRequests) {
   struct Row {
     std::vector<std::string> args;
-    bool check;
+    bool check, quiet;
     std::vector<std::string> directories;
   };
-  for (const Row& row : std::vector<Row>{{{}, false, {}},
-                                         {{"--check"}, true, {}},
-                                         {{"-C", "sites/a"}, false, {"sites/a"}},
-                                         {{"-C", "sites", "--check", "-C", "a b"}, true, {"sites", "a b"}},
-                                         {{"-C", "--check"}, false, {"--check"}}}) {
+  for (const Row& row : std::vector<Row>{{{}, false, false, {}},
+                                         {{"--check"}, true, false, {}},
+                                         {{"--quiet"}, false, true, {}},
+                                         {{"-C", "sites/a"}, false, false, {"sites/a"}},
+                                         {{"-C", "sites", "--check", "--quiet", "-C", "a b"}, true, true, {"sites", "a b"}},
+                                         {{"-C", "--check"}, false, false, {"--check"}}}) {
     Answer answer = ask(row.args);
     EXPECT_EQ(answer.status, std::nullopt) << answer.err;
     EXPECT_EQ(answer.request.check, row.check);
+    EXPECT_EQ(answer.request.quiet, row.quiet);
     EXPECT_EQ(answer.request.directories, row.directories);
     EXPECT_EQ(answer.out + answer.err, "");
   }
@@ -66,7 +69,8 @@ TEST(CommandLine, RunAndCheckRequests) {
 
 TEST(CommandLine, AnyOtherArgumentIsAUsageError) {
   for (auto args : std::vector<std::vector<std::string>>{
-           {"run"}, {"--help", "x"}, {"-v"}, {"--check", "--version"}, {"-C"}, {"--check", "-C"}, {"-Csites"}}) {
+           {"run"}, {"--help", "x"}, {"-v"}, {"-q"}, {"--check", "--version"}, {"-C"}, {"--check", "-C"},
+           {"-Csites"}}) {
     Answer answer = ask(args);
     EXPECT_EQ(answer.status, 2);
     EXPECT_TRUE(answer.out.empty());

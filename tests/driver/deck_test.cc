@@ -1,8 +1,9 @@
 // Every folder under tests/decks (but bad/) that holds an expect/ folder is a small run:
 // the deck's files, and in expect/ the exit status ("status"), the console
-// output ("console") and the exact contents of written files ("absent.NAME"
-// says that NAME must not be written). The run reads the test runs' stepping
-// clock (test_run.h), so the page headers are compared as they stand. The catalogue of bad decks (tests/decks/bad) is a
+// output ("console"), standard error ("stderr", checked when the file is
+// there) and the exact contents of written files ("absent.NAME" says that
+// NAME must not be written). The run reads the test runs' stepping clock
+// (test_run.h), so the page headers are compared as they stand. The catalogue of bad decks (tests/decks/bad) is a
 // table of edits to one base deck, run by bad_deck_test.cc.
 //
 // With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
@@ -47,9 +48,11 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
     ASSERT_STREQ(update, "1") << "TARNWICK_UPDATE_DECKS must be 1 (rewrite the expectations) or unset";
     std::ofstream(expectDir / "status") << status << "\n";
     std::ofstream(expectDir / "console", std::ios::binary) << runner.console();
+    if (!runner.errors().empty() || fs::exists(expectDir / "stderr"))
+      std::ofstream(expectDir / "stderr", std::ios::binary) << runner.errors();
     for (const auto& entry : fs::directory_iterator(expectDir)) {
       std::string name = entry.path().filename().string();
-      if (name != "status" && name != "console" && name.rfind("absent.", 0) != 0 &&
+      if (name != "status" && name != "console" && name != "stderr" && name.rfind("absent.", 0) != 0 &&
           name.rfind("unchanged.", 0) != 0)
         std::ofstream(entry.path(), std::ios::binary) << runner.read(name);
     }
@@ -58,9 +61,12 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
   }
   EXPECT_EQ(std::to_string(status) + "\n", fileContent(expectDir / "status"));
   EXPECT_EQ(runner.console(), fileContent(expectDir / "console"));
+  if (fs::exists(expectDir / "stderr")) {
+    EXPECT_EQ(runner.errors(), fileContent(expectDir / "stderr")) << "stderr";
+  }
   for (const auto& entry : fs::directory_iterator(expectDir)) {
     std::string name = entry.path().filename().string();
-    if (name == "status" || name == "console") continue;
+    if (name == "status" || name == "console" || name == "stderr") continue;
     if (name.rfind("absent.", 0) == 0) {
       EXPECT_FALSE(runner.exists(name.substr(7))) << name.substr(7) << " should not exist";
       continue;

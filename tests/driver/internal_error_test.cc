@@ -105,6 +105,7 @@ TEST(InternalError, AFaultThatIsNotAStopIsOneLineAndEveryFileIsKept) {
   EXPECT_EQ(status, 1);
   const std::string line = " Internal error: layout (I3 broken.";
   EXPECT_EQ(lastLine(deck.console(), "\n"), line);
+  EXPECT_EQ(deck.errors(), "tarnwick: Internal error: layout (I3 broken\n");
   EXPECT_NE(deck.console().find(" ENTERING MAIN PROCESSING LOOP\n"), std::string::npos);
   EXPECT_EQ(deck.console().find("Program terminated normally"), std::string::npos);
   EXPECT_EQ(lastLine(deck.read("msg.out"), "\r\n"), line);
@@ -127,9 +128,7 @@ TEST(InternalError, MemoryRefusedAtAnyPointNeverAbortsTheRun) {
     SCOPED_TRACE(testing::Message() << "allocation " << refusal << " refused");
     DeckRunner deck;
     copyDeck(deck);
-    testing::internal::CaptureStderr();  // the note of a worker not started
     const Outcome outcome = runRefusing(deck, refusal);
-    testing::internal::GetCapturedStderr();
     if (!outcome.refused) {
       EXPECT_EQ(outcome.status, 0);
       break;

@@ -40,7 +40,7 @@ constexpr std::array kOutputs = {"message.out", "work1.tmp", "work2.tmp", "inter
                                  "intersection.lnk", "intersection.csv"};
 
 struct DeckRun {
-  std::string console;
+  std::string console, errors;
   std::array<std::string, kOutputs.size()> files;
 };
 
@@ -50,7 +50,7 @@ DeckRun runIntersectionDeck(int processors, const ThreadStarter& startWorker = s
   DeckRunner runner;
   runner.copyDeck(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "intersection");
   EXPECT_EQ(runner.run([&](RunState& state) { state.startWorker = startWorker; }), 0);
-  DeckRun run{runner.console(), {}};
+  DeckRun run{runner.console(), runner.errors(), {}};
   for (size_t i = 0; i < kOutputs.size(); ++i) run.files[i] = runner.read(kOutputs[i]);
   return run;
 }
@@ -73,11 +73,10 @@ TEST(ThreadCount, OneAndTwoWorkersWriteTheSameBytes) {
 TEST(ThreadCount, WorkersTheSystemRefusesLeaveTheSameBytes) {
   if (processorCount() < 2) GTEST_SKIP() << "needs two processors";
   const DeckRun two = runIntersectionDeck(2);
-  testing::internal::CaptureStderr();
   const DeckRun refused = runIntersectionDeck(2, [](std::function<void()>) -> std::thread {
     throw std::system_error(EAGAIN, std::generic_category(), "thread limit");
   });
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(refused.errors,
             "tarnwick: only 1 of 2 worker threads could be started (thread limit: Resource temporarily "
             "unavailable); the run goes on with them, with the same results.\n");
   EXPECT_EQ(refused.console, two.console);
