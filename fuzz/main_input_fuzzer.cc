@@ -109,7 +109,7 @@ class PlainWeek {
 void nudge(RunState& state) {
   state.linkHeaderYear += 1, state.BKG += 1.0f;
   state.links[1].linkNumber += 1;
-  if (state.links[1].linkKind == 2)
+  if (isQueue(state.links[1]))
     state.linkHours[1].cycleLength += 1;
   else
     state.linkHours[1].VPH += 1.0f;

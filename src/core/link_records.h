@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/link_kind.h"
 #include "format/free_format_reader.h"
 
 // One road link: constant data read from the link section, geometry derived
 // once, and the queue results of the last queue computation.
 struct Link {
   int linkNumber = 0;
-  int linkKind = 0;          // 1 free-flow, 2 queue
+  LinkKind linkKind = LinkKind::FreeFlow;
   std::string description;   // 40 characters
   std::string TYPE;          // 2 characters, case-sensitive
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // metres after the geometry step
@@ -30,6 +31,8 @@ struct Link {
   std::string TRUNC;  // "YES", "NO " or empty before the first computation
   float redRatio = 0;
 };
+
+inline bool isQueue(const Link& link) { return link.linkKind == LinkKind::Queue; }
 
 // One hour of one link's variable data.
 struct LinkHour {

@@ -32,6 +32,11 @@ struct LoopState {
   long long hoursComputed = 0, cellsComputed = 0, elementsComputed = 0;
 };
 
+// The pollutant of a run, from the MODE character: C gives CO (results in
+// parts per million), P gives PM (micrograms per cubic metre); any other
+// MODE is held as Invalid until the input echo reports it and stops.
+enum class Pollutant { CO, PM, Invalid };
+
 // Everything the main input file gives a run: records 1 to 6, then the link
 // section with the hour of link data last read. One copyable whole, so that a
 // run can be reset, or a part of it handed to a procedure that needs no more.
@@ -55,7 +60,7 @@ struct MainInputRecords {
   int tier = 0;
   char modeChar = ' ';
   int optionsLine = 0, pollutantLine = 0;  // lines of records 4 and 6, for the voice
-  int pollutantKind = 0;  // 0 CO, 1 PM, 2 invalid
+  Pollutant pollutant = Pollutant::CO;
   float molecularWeight = 28;
   float outputFactor = 1;
   std::array<Receptor, kMaxReceptors + 1> receptors{};

@@ -1,12 +1,24 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "core/limits.h"
 
-// Running sums of the averaging periods (codes 1 CO 8-hour, 2 CO 1-hour,
-// 3 PM 24-hour, 4 PM run period). Receptor and code indices start at 1.
+// The averaging periods, by their codes: CO 8-hour running and 1-hour, PM
+// 24-hour and run period (annual when the run covers at least 365 days).
+enum class AveragingPeriod { EightHour = 1, OneHour = 2, TwentyFourHour = 3, RunPeriod = 4 };
+
+// A value for each averaging period, held at the period's code.
+template <typename T>
+struct PerPeriod {
+  std::array<T, 5> byCode{};  // [1..4]
+  T& operator[](AveragingPeriod p) { return byCode[static_cast<std::size_t>(p)]; }
+  const T& operator[](AveragingPeriod p) const { return byCode[static_cast<std::size_t>(p)]; }
+};
+
+// Running sums of the averaging periods. Receptor indices start at 1.
 struct HourlyMaximum {
   float total = 0, background = 0, linkSum = 0;
   int windDirection = 0, julianDay = 0, hour = 0;
@@ -15,8 +27,8 @@ struct HourlyMaximum {
 struct AveragingState {
   // concentrationSum[r][slot], slot 1 or 2
   std::array<std::array<float, 3>, kMaxReceptors + 1> concentrationSum{};
-  std::array<float, 5> backgroundSum{};
-  std::array<int, 5> validHours{};
+  PerPeriod<float> backgroundSum;
+  PerPeriod<int> validHours;
   std::array<int, 25> validRing{};
   std::array<float, 25> backgroundRing{};
   std::array<std::array<float, 25>, kMaxReceptors + 1> linkSumRing{};
@@ -38,7 +50,8 @@ struct RankedEntry {
   int divisor = 0;
 };
 
-// Two five-highest tables: table 1 for codes 1 and 3, table 2 for 2 and 4.
+// Two five-highest tables: table 1 for the 8-hour and 24-hour periods, table 2
+// for the 1-hour and run periods (see sumSlot).
 struct FiveHighestTable {
   std::array<std::array<RankedEntry, 6>, kMaxReceptors + 1> entry{};  // [r][1..5]
 };

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/link_kind.h"
 #include "deck/local_grid.h"
 #include "deck/run_settings.h"
-
-enum class LinkKind { FreeFlow = 1, Queue = 2 };
 
 // The signal items of a queue link's hourly record, in record order.
 struct SignalData {

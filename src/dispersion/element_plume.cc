@@ -4,9 +4,9 @@
 #include <cmath>
 
 // Single precision is the working precision: every std:: function below is
-// called with float arguments and so takes its float overload. The few double
-// steps (the downwind and crosswind distances, F0, the band fractions and
-// their weighted sum) are marked where they happen.
+// called with float arguments and so takes its float overload. The few values
+// formed in double precision (the downwind and crosswind distances, F0, the
+// band fractions and their weighted sum) are marked where they are formed.
 
 namespace {
 
@@ -54,7 +54,7 @@ Spreads verticalSpreadsAt(const PlumeHour& hour, const PlumeLink& link, float x)
   s.sigmaZ = link.az * std::pow(x, link.bz);
   const float uSigma = hour.U * s.sigmaZ;
   s.K = s.sigmaZ * uSigma / (x + x);
-  s.F0 = 0.399 / static_cast<double>(uSigma);  // double step
+  s.F0 = 0.399 / static_cast<double>(uSigma);  // in double precision
   return s;
 }
 
@@ -199,7 +199,7 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   const float m = std::fabs(e2 - e1) * 0.5f;
   const double c = (e1 + e2) * 0.5f;
   const float chord = alphaAtLeastBeta(link, m) ? link.wOverSin : m / link.cosAlpha;
-  // Downwind distance of the receptor from the element's centre (double step).
+  // Downwind distance of the receptor from the element's centre, in double precision.
   float x = static_cast<float>((c + r.pTan) * link.cosAlphaD);
   if (x <= -chord) return {ElementOutcome::behind, 0};
 
@@ -207,7 +207,7 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   const float pl = std::fabs((m - link.wOverTan) * link.sinAlpha);
   const float st = (hw - pl) * 0.5f;
   float qe = link.q * chord / link.w;
-  // Crosswind distance (double step).
+  // Crosswind distance, in double precision.
   const double xd = x;
   const double crossSquared = c * c + r.pSquared - xd * xd;
   const float y = crossSquared >= 0 ? static_cast<float>(std::sqrt(crossSquared)) : 0.0f;

@@ -39,7 +39,7 @@ float effectiveReceptorHeight(const LinkSetup& link, float Z, double absP) {
   const float absH = std::fabs(H);
   if (absP >= w + 2 * absH) return Z;
   if (absP <= w) return Z - H;
-  // On the embankment or cut slope: double step.
+  // On the embankment or cut slope: the fraction is formed in double precision.
   const double fraction = 1 - (absP - w) / (2 * static_cast<double>(absH));
   return static_cast<float>(static_cast<double>(Z) - static_cast<double>(H) * fraction);
 }

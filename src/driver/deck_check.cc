@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kFreeFlowLink = 1;
-constexpr int kQueueLink = 2;
-
 std::string counted(int count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -60,8 +57,10 @@ void writeCheckSummary(RunState& state, bool inputRead, const HourlyInputScan& s
   writeFreeLine(console, {"Check: no error found."});
   int freeFlow = 0, queue = 0;
   for (int l = 1; l <= state.linkCount; ++l) {
-    if (state.links[l].linkKind == kFreeFlowLink) freeFlow += 1;
-    if (state.links[l].linkKind == kQueueLink) queue += 1;
+    if (isQueue(state.links[l]))
+      queue += 1;
+    else
+      freeFlow += 1;
   }
   writeSummaryLine(console, "Links", std::to_string(state.linkCount) + " (" + std::to_string(freeFlow) +
                                          " free-flow, " + std::to_string(queue) + " queue)");

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kPollutantCO = 0;
-constexpr int kPollutantPM = 1;
-
 void writeDayReached(RunState& state, int julianDay) {
   writeMessageLayout(state.files, "(1X,'  Processing has reached Julian day:',I3)", {julianDay});
 }
@@ -66,13 +63,13 @@ void finishPass(RunState& state) {
   if (mainPass) writeHourlyResults(state);
   rereadStartupTime(state);
   if (!mainPass) return;
-  if (state.pollutantKind == kPollutantPM) finishMainPass(state);
+  if (state.pollutant == Pollutant::PM) finishMainPass(state);
   if (state.files.afterMainPass) state.files.afterMainPass();
   if (state.linkContributionOption >= 1) checkMetFileUnchanged(state.files);
   rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
   state.files.metData.rewind();
   skipMetHeader(state);
-  if (state.pollutantKind == kPollutantCO) selectNonOverlappingEightHour(state);
+  if (state.pollutant == Pollutant::CO) selectNonOverlappingEightHour(state);
   recordWindows(state);
   state.metState.metStartFound = false;
 }

@@ -152,12 +152,12 @@ void readPollutantLine(RunState& s) {
 
   s.outputFactor = 1.0f;
   if (s.modeChar == 'C' || s.modeChar == 'c') {
-    s.pollutantKind = 0;
+    s.pollutant = Pollutant::CO;
     s.outputFactor = 0.0245f / s.molecularWeight;
   } else if (s.modeChar == 'P' || s.modeChar == 'p') {
-    s.pollutantKind = 1;
+    s.pollutant = Pollutant::PM;
   } else {
-    s.pollutantKind = 2;  // reported and stopped by the input echo
+    s.pollutant = Pollutant::Invalid;  // reported and stopped by the input echo
   }
 }
 

@@ -35,7 +35,7 @@ void readLinkRecords(RunState& state) {
 }
 
 bool takesPart(const Link& link, const LinkHour& hour) {
-  if (link.linkKind == 2) return hour.approachVol > 0;
+  if (isQueue(link)) return hour.approachVol > 0;
   return hour.VPH > 0;
 }
 

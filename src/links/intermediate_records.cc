@@ -76,7 +76,7 @@ void writeSecondFileHeader(OutputFile& out, int year, int weekday, int hour, flo
 }
 
 void writeLinkRecord(OutputFile& out, const Link& link, const LinkHour& h) {
-  if (link.linkKind == 2) {
+  if (isQueue(link)) {
     writeRecord(out, queueLayout(),
                 {link.linkNumber, h.cycleLength, h.redTime, h.clearanceLostTime, h.approachVol, h.idleEmFac,
                  h.saturationFlowRate, h.signalType, h.arrivalRate});
@@ -86,7 +86,7 @@ void writeLinkRecord(OutputFile& out, const Link& link, const LinkHour& h) {
 }
 
 std::vector<FreeItem> linkRecordItems(Link& link, LinkHour& h) {
-  if (link.linkKind == 2) {
+  if (isQueue(link)) {
     return {FreeItem::integer(link.linkNumber),        FreeItem::integer(h.cycleLength),
             FreeItem::integer(h.redTime),              FreeItem::real(h.clearanceLostTime),
             FreeItem::integer(h.approachVol),          FreeItem::real(h.idleEmFac),

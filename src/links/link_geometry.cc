@@ -133,7 +133,7 @@ void storeAnglePairs(Link& link) {
 // and within its length, stands on the road, in the mixing zone: a place
 // the line-source model does not describe.
 void warnOfReceptorsOnTheRoad(RunState& state, const Link& link, int position) {
-  if (link.linkKind != 1) return;
+  if (isQueue(link)) return;
   const double dx = static_cast<double>(link.X2) - link.X1;
   const double dy = static_cast<double>(link.Y2) - link.Y1;
   for (int r = 1; r <= state.receptorCount; ++r) {

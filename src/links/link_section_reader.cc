@@ -51,10 +51,12 @@ void readRunTitleAndLinkCount(RunState& state) {
 void readConstantLinkData(RunState& state, int i) {
   Link& link = state.links[i];
   FreeFormatReader& in = state.files.mainInput;
-  in.read({FreeItem::integer(link.linkNumber), FreeItem::integer(link.linkKind)});
-  if (link.linkKind != 1 && link.linkKind != 2)
-    stopWithMessage(state.files, "The link kind of " + linkName(link, i) + " is " + std::to_string(link.linkKind) +
+  int kind = 0;  // a null value leaves 0, refused below
+  in.read({FreeItem::integer(link.linkNumber), FreeItem::integer(kind)});
+  if (kind != 1 && kind != 2)
+    stopWithMessage(state.files, "The link kind of " + linkName(link, i) + " is " + std::to_string(kind) +
                                      ": it must be 1 (free flow) or 2 (queue).");
+  link.linkKind = static_cast<LinkKind>(kind);
   std::vector<FreeItem> items = {FreeItem::text(link.description, kNameLength),
                                  FreeItem::text(link.TYPE, 2),
                                  FreeItem::real(link.X1),
@@ -63,7 +65,7 @@ void readConstantLinkData(RunState& state, int i) {
                                  FreeItem::real(link.Y2),
                                  FreeItem::real(link.H),
                                  FreeItem::real(link.W)};
-  if (link.linkKind == 2) items.push_back(FreeItem::integer(link.NLANES));
+  if (isQueue(link)) items.push_back(FreeItem::integer(link.NLANES));
   in.read(items);
   link.inputLine = in.lineNumber();
   // The plume of an at-grade road or a bridge starts at the road's height:
@@ -72,7 +74,7 @@ void readConstantLinkData(RunState& state, int i) {
     state.files.voice.warn("negative height", in.fileName(), in.lineNumber(),
                            linkName(link, i) + " is of type " + link.TYPE + " with a negative height (" +
                                messageNumber(link.H) + "): a source below the ground");
-  if (link.linkKind == 2 && link.NLANES < 1)
+  if (isQueue(link) && link.NLANES < 1)
     stopWithMessage(state.files, "Queue " + linkName(link, i) + " has " + std::to_string(link.NLANES) +
                                      " lanes: a queue link needs 1 lane or more.");
 }
@@ -119,7 +121,7 @@ void readBackHour(RunState& state, int& hour, float& BKG, const RecordPlace& pla
   state.files.intermediate1.read({FreeItem::integer(hour), FreeItem::real(BKG)});
   for (int i = 1; i <= state.linkCount; ++i) {
     state.files.intermediate1.read(linkRecordItems(state.links[i], state.linkHours[i]));
-    if (state.links[i].linkKind != 2) continue;
+    if (!isQueue(state.links[i])) continue;
     applyQueueDefaults(state.linkHours[i]);
     checkQueueRecord(state, i, place);
   }
@@ -130,7 +132,7 @@ void warnOfNegativeTraffic(RunState& state, int i) {
   const FreeFormatReader& in = state.files.mainInput;
   const Link& link = state.links[i];
   const LinkHour& h = state.linkHours[i];
-  const bool queue = link.linkKind == 2;
+  const bool queue = isQueue(link);
   const float volume = queue ? static_cast<float>(h.approachVol) : h.VPH;
   const float factor = queue ? h.idleEmFac : h.EF;
   if (volume < 0)

@@ -92,7 +92,7 @@ float laneCapacity(const LinkHour& hour) {
 
 void computeQueues(RunState& state) {
   for (int l = 1; l <= state.linkCount; ++l) {
-    if (state.links[l].linkKind != 2 || state.linkHours[l].linkActive != 1) continue;
+    if (!isQueue(state.links[l]) || state.linkHours[l].linkActive != 1) continue;
     computeQueue(state.links[l], state.linkHours[l]);
   }
 }

@@ -70,7 +70,7 @@ std::filesystem::path existing(const std::filesystem::path& directory, const std
 void copyRunInput(const RunState& s, SiteMap& site) {
   site.jobTitle = withoutTrailingBlanks(s.jobTitle);
   site.runTitle = withoutTrailingBlanks(s.runTitle);
-  site.unit = s.pollutantKind == 0 ? "ppm" : "ug/m3";
+  site.unit = s.pollutant == Pollutant::CO ? "ppm" : "ug/m3";
   site.backgroundIncluded = s.backgroundFlag == 1;
   site.startYear = s.startYear4;
   site.startMonth = s.startMonth;
@@ -79,7 +79,7 @@ void copyRunInput(const RunState& s, SiteMap& site) {
   site.endDay = s.endDay;
   for (int i = 1; i <= s.linkCount; ++i) {
     const Link& l = s.links[i];
-    site.links.push_back({l.linkNumber, l.linkKind == 2, l.X1, l.Y1, l.X2, l.Y2, l.W});
+    site.links.push_back({l.linkNumber, isQueue(l), l.X1, l.Y1, l.X2, l.Y2, l.W});
   }
   for (int r = 1; r <= s.receptorCount; ++r) {
     const Receptor& rec = s.receptors[r];

@@ -14,7 +14,7 @@ std::string receptorLabel(int receptor) {
 
 namespace {
 
-bool isCO(const RunState& state) { return state.pollutantKind == 0; }
+bool isCO(const RunState& state) { return state.pollutant == Pollutant::CO; }
 
 void writeColumnTitle(RunState& state) {
   OutputFile& out = state.files.report;

@@ -17,6 +17,18 @@ double shownLinkLength(const RunState& state, double metres) {
   return state.feetFlag == 1 ? metres * 3.2808399200439453 : metres;
 }
 
+LayoutValues linkRowOpening(const RunState& state, const Link& link) {
+  return {link.linkNumber,
+          fitted(link.description, 40),
+          shownLength(state, link.X1),
+          shownLength(state, link.Y1),
+          shownLength(state, link.X2),
+          shownLength(state, link.Y2),
+          shownLinkLength(state, link.LENGTH),
+          link.BRG,
+          link.TYPE};
+}
+
 namespace {
 
 bool inFeet(const RunState& state) { return state.feetFlag == 1; }
@@ -126,22 +138,12 @@ void writeLinkHeadings(RunState& state) {
 }
 
 void writeLinkLine(RunState& state, const Link& link) {
-  const LayoutValues values = {link.linkNumber,
-                               fitted(link.description, 40),
-                               shownLength(state, link.X1),
-                               shownLength(state, link.Y1),
-                               shownLength(state, link.X2),
-                               shownLength(state, link.Y2),
-                               shownLinkLength(state, link.LENGTH),
-                               link.BRG,
-                               link.TYPE,
-                               shownLength(state, link.H),
-                               shownLength(state, link.W)};
-  if (link.linkKind == 2) {
-    LayoutValues queue = values;
-    queue.emplace_back(link.NLANES);
+  LayoutValues values = linkRowOpening(state, link);
+  values.insert(values.end(), {shownLength(state, link.H), shownLength(state, link.W)});
+  if (isQueue(link)) {
+    values.emplace_back(link.NLANES);
     writeLayout(state.files.report,
-                "(5X,I3,'. ',A40,'*',2(1X,F10.2,2X,F11.2,1X),'*',4X,F5.0,3X,F4.0,2X,A2,1X,F6.1,3X,F5.1,I5)", queue);
+                "(5X,I3,'. ',A40,'*',2(1X,F10.2,2X,F11.2,1X),'*',4X,F5.0,3X,F4.0,2X,A2,1X,F6.1,3X,F5.1,I5)", values);
   } else {
     writeLayout(state.files.report,
                 "(5X,I3,'. ',A40,'*',2(1X,F10.2,2X,F11.2,1X),'*',3X,F6.0,3X,F4.0,2X,A2,1X,F6.1,3X,F5.1)", values);

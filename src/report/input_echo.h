@@ -1,4 +1,8 @@
 #pragma once
+
+#include "format/layout_writer.h"
+
+struct Link;
 struct RunState;
 
 // The first pages of the report: run period, options, site constants,
@@ -12,3 +16,7 @@ void writeInputEcho(RunState& state);
 float shownLength(const RunState& state, float metres);
 // The same for a link length held in double precision (double product).
 double shownLinkLength(const RunState& state, double metres);
+
+// The values a link's row opens with, in the echo and in the detailed link
+// file alike: number, description, X1, Y1, X2, Y2, length, bearing and type.
+LayoutValues linkRowOpening(const RunState& state, const Link& link);

@@ -16,8 +16,6 @@ void prepareLinkPages(RunState& state) {
 
 namespace {
 
-bool isQueueLink(const Link& link) { return link.linkKind == 2; }
-
 // Counts the hour and decides whether later hours are still wanted.
 void countHour(RunState& state) {
   ReportState& rep = state.report;
@@ -62,20 +60,9 @@ void writeLinkHeadings(RunState& state) {
 void writeLinkRow(RunState& state, int i) {
   const Link& link = state.links[i];
   const LinkHour& hour = state.linkHours[i];
-  LayoutValues values = {link.linkNumber,
-                         fitted(link.description, 40),
-                         shownLength(state, link.X1),
-                         shownLength(state, link.Y1),
-                         shownLength(state, link.X2),
-                         shownLength(state, link.Y2),
-                         shownLinkLength(state, link.LENGTH),
-                         link.BRG,
-                         link.TYPE,
-                         hour.VPH,
-                         hour.EF,
-                         shownLength(state, link.H),
-                         shownLength(state, link.W)};
-  if (!isQueueLink(link)) {
+  LayoutValues values = linkRowOpening(state, link);
+  values.insert(values.end(), {hour.VPH, hour.EF, shownLength(state, link.H), shownLength(state, link.W)});
+  if (!isQueue(link)) {
     writeLayout(state.files.linkFile,
                 "(5X,I3,'. ',A40,'*',2(1X,F10.2,2X,F11.2,1X),'*',1X,F6.0,2X,F4.0,2X,A2,1X,F6.1,2X,F5.1,1X,F5.1,4X,"
                 "F4.1)",
@@ -143,7 +130,7 @@ void writeQueueTable(RunState& state) {
   bool headingPending = rep.linkLinesOnPage >= 57;
   if (!headingPending) writeQueueHeading(state);
   for (int i = 1; i <= state.linkCount; ++i) {
-    const bool queue = isQueueLink(state.links[i]);
+    const bool queue = isQueue(state.links[i]);
     if ((rep.linkLinesOnPage > 54 && state.linkCount - i > 3) || (headingPending && queue)) {
       newLinkPage(state);
       writeQueueHeading(state);
@@ -167,5 +154,5 @@ void writeLinkPages(RunState& state) {
     rep.linkLinesOnPage = 8;
   }
   writeLinkTable(state);
-  if (state.pollutantKind == 0) writeQueueTable(state);
+  if (state.pollutant == Pollutant::CO) writeQueueTable(state);
 }

@@ -4,6 +4,7 @@
 #include "core/run_state.h"
 #include "format/layout_writer.h"
 #include "report/page_header.h"
+#include "stats/averaging_period_codes.h"
 #include "stats/rankings.h"
 
 StampDayHour dayAndHourOf(int stamp) {
@@ -78,16 +79,14 @@ void writeEightHourTable(RunState& state) {
   clearColumnMarks(state);
 }
 
-// ---- Five-highest tables (codes 2 and 3) and the run-period table (code 4) ----
+// ---- Five-highest tables (1-hour and 24-hour) and the run-period table ----
 
-int tableOf(int code) { return code == 3 ? 1 : 2; }
-
-void writeTableHeading(RunState& state, int code) {
+void writeTableHeading(RunState& state, AveragingPeriod period) {
   OutputFile& out = state.files.report;
-  if (code == 2) {
+  if (period == AveragingPeriod::OneHour) {
     writeLayout(out, "(/,9X,'FIVE HIGHEST',I3,'-HOUR END-TO-END AVERAGE CONCEN','TRATIONS IN PARTS PER MILLION')",
                 {1});
-  } else if (code == 3) {
+  } else if (period == AveragingPeriod::TwentyFourHour) {
     writeLayout(out, "(/,9X,'FIVE HIGHEST',I3,'-HOUR END-TO-END AVERAGE CONCEN','TRATIONS IN MICROGRAMS/M**3')",
                 {24});
   } else {
@@ -99,7 +98,7 @@ void writeTableHeading(RunState& state, int code) {
       writeLayout(out, "(/,9X,'THE HIGHEST ANNUAL AVERAGE CONCENTRATIONS',/,9X,'        IN MICROGRAMS/M**3 ')");
   }
   writeLayout(out, "(9X,A9,' AMBIENT BACKGROUND CONCENTRATIONS.',/)", {state.backgroundWord});
-  if (code == 4)
+  if (period == AveragingPeriod::RunPeriod)
     writeLayout(out, "(11X,'Receptor      Maximum  Ending',/,11X,' Number         Conc   Day Hr  Calm')");
   else
     writeLayout(out,
@@ -107,17 +106,18 @@ void writeTableHeading(RunState& state, int code) {
                 "11X,'Rcptr ',5('       Ending',7X),/,11X,' No.  ',5(' Conc  Day Hr  Calm '),/)");
 }
 
-void writeTableRow(RunState& state, int code, int r) {
-  const auto& entries = state.stats.fiveHighest[tableOf(code)].entry[r];
+void writeTableRow(RunState& state, AveragingPeriod period, int r) {
+  const auto& entries = state.stats.fiveHighest[sumSlot(period)].entry[r];
   LayoutValues values = {r};
-  const int shown = code == 4 ? 1 : 5;
+  const bool runPeriod = period == AveragingPeriod::RunPeriod;
+  const int shown = runPeriod ? 1 : 5;
   for (int k = 1; k <= shown; ++k) {
     const StampDayHour when = dayAndHourOf(entries[k].endStamp);
     values.emplace_back(entries[k].value);
     if (k <= 2) values.emplace_back(markOf(state, r, k));  // only the first two columns carry marks
     values.insert(values.end(), {when.day, when.hour, entries[k].calmHours});
   }
-  if (code == 4)
+  if (runPeriod)
     writeLayout(state.files.report, "(11X,I5,8X,F7.2,A1,1X,'(',I3,',',I2,')',1X,'C',I4,:)", values);
   else
     writeLayout(state.files.report,
@@ -127,25 +127,25 @@ void writeTableRow(RunState& state, int code, int r) {
 
 }  // namespace
 
-void writeHighestTable(RunState& state, int code) {
+void writeHighestTable(RunState& state, AveragingPeriod period) {
   int& lines = state.report.linesOnPage;
   if (lines > 55) {
     writePageHeader(state);
     lines = 6;
   }
   lines += 7;
-  writeTableHeading(state, code);
+  writeTableHeading(state, period);
   clearColumnMarks(state);
-  markColumnMaxima(state, tableOf(code), 2);
+  markColumnMaxima(state, sumSlot(period), 2);
   for (int r = 1; r <= state.receptorCount; ++r) {
     ++lines;
-    writeTableRow(state, code, r);
+    writeTableRow(state, period, r);
     if (lines > 55) {
       writePageHeader(state);
       lines = 7;
       if (r < state.receptorCount) {
         lines = 15;
-        writeTableHeading(state, code);
+        writeTableHeading(state, period);
       }
     }
   }
@@ -158,13 +158,13 @@ void writeOutputSection(RunState& state) {
   writePageHeader(state);
   state.report.linesOnPage = 23;
   writeBannerAndNotes(state);
-  if (state.pollutantKind == 0) {
+  if (state.pollutant == Pollutant::CO) {
     writeLayout(state.files.report, "(/,7X,'PRIMARY AVERAGES.')");
     writeEightHourTable(state);
-    writeHighestTable(state, 2);
+    writeHighestTable(state, AveragingPeriod::OneHour);
   } else {
     writeLayout(state.files.report, "(/,7X,'PRIMARY AND SECONDARY AVERAGES.')");
-    writeHighestTable(state, 3);
-    writeHighestTable(state, 4);
+    writeHighestTable(state, AveragingPeriod::TwentyFourHour);
+    writeHighestTable(state, AveragingPeriod::RunPeriod);
   }
 }

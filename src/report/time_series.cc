@@ -32,7 +32,7 @@ void writeTimeSeriesHeading(RunState& state) {
   OutputFile& out = state.files.csvFile;
   const auto& rec = state.receptors;
   writeFreeLine(out, {"Time Series Output"});
-  if (state.pollutantKind == 0)
+  if (state.pollutant == Pollutant::CO)
     writeFreeLine(out, {"1-Hour Average Concentration Values (ppm)"});
   else
     writeFreeLine(out, {"1-Hour Average Concentration Values (ug/m3)"});

@@ -11,31 +11,35 @@ int runMinimumHours(const RunState& state) {
   return static_cast<int>(0.75f * static_cast<float>(runHours(state)) + 0.99f);
 }
 
-int periodHours(const RunState& state, int code) {
-  switch (code) {
-    case 1: return 8;
-    case 2: return 1;
-    case 3: return 24;
-    default: return runHours(state);
+int periodHours(const RunState& state, AveragingPeriod period) {
+  switch (period) {
+    case AveragingPeriod::EightHour: return 8;
+    case AveragingPeriod::OneHour: return 1;
+    case AveragingPeriod::TwentyFourHour: return 24;
+    case AveragingPeriod::RunPeriod: break;
   }
+  return runHours(state);
 }
 
-int minimumHours(const RunState& state, int code) {
-  switch (code) {
-    case 1: return 6;
-    case 2: return 1;
-    case 3: return 18;
-    default: return runMinimumHours(state);
+int minimumHours(const RunState& state, AveragingPeriod period) {
+  switch (period) {
+    case AveragingPeriod::EightHour: return 6;
+    case AveragingPeriod::OneHour: return 1;
+    case AveragingPeriod::TwentyFourHour: return 18;
+    case AveragingPeriod::RunPeriod: break;
   }
+  return runMinimumHours(state);
 }
 
-int sumSlot(int code) { return code == 1 || code == 3 ? 1 : 2; }
+int sumSlot(AveragingPeriod period) {
+  return period == AveragingPeriod::EightHour || period == AveragingPeriod::TwentyFourHour ? 1 : 2;
+}
 
-PeriodAverage periodAverage(const RunState& state, int code) {
+PeriodAverage periodAverage(const RunState& state, AveragingPeriod period) {
   const AveragingState& avg = state.stats.averaging;
   PeriodAverage p;
-  p.divisor = std::max(avg.validHours[code], minimumHours(state, code));
-  p.backgroundAverage = avg.backgroundSum[code] / static_cast<float>(p.divisor);
-  p.calmHours = periodHours(state, code) - avg.validHours[code];
+  p.divisor = std::max(avg.validHours[period], minimumHours(state, period));
+  p.backgroundAverage = avg.backgroundSum[period] / static_cast<float>(p.divisor);
+  p.calmHours = periodHours(state, period) - avg.validHours[period];
   return p;
 }

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "core/statistics_state.h"
+
 struct RunState;
 
-// Averaging period codes: 1 CO 8-hour running, 2 CO 1-hour, 3 PM 24-hour, 4 PM run period.
+// The hours of each averaging period, the smallest divisor of its sums and
+// where its sums are held. The run period's hours are those of the whole run.
 int runHours(const RunState& state);
 int runMinimumHours(const RunState& state);
-int periodHours(const RunState& state, int code);
-int minimumHours(const RunState& state, int code);
-// Slot of a code in the sums and in the five-highest tables: 1 for codes 1
-// and 3 (8-hour, 24-hour), 2 for codes 2 and 4 (1-hour, run period).
-int sumSlot(int code);
+int periodHours(const RunState& state, AveragingPeriod period);
+int minimumHours(const RunState& state, AveragingPeriod period);
+// Slot of a period in the sums and in the five-highest tables: 1 for the
+// 8-hour and 24-hour periods, 2 for the 1-hour and run periods.
+int sumSlot(AveragingPeriod period);
 
-// What the rankings take from the sums of a code at the moment it is handed over.
+// What the rankings take from the sums of a period at the moment it is handed over.
 struct PeriodAverage {
   int divisor = 0;
   float backgroundAverage = 0;
   int calmHours = 0;
 };
-PeriodAverage periodAverage(const RunState& state, int code);
+PeriodAverage periodAverage(const RunState& state, AveragingPeriod period);

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kPollutantCO = 0;
-constexpr int kPollutantPM = 1;
-
 // A total that is not a finite number would drop silently out of every
 // ranking; the run stops instead and says where it happened.
 void stopOnNonFiniteTotal(RunState& state, int receptor, float total) {
@@ -71,9 +68,11 @@ void updateEightHourRing(RunState& state, float F) {
   const int k = avg.ringOutIndex;  // the hour leaving the window, eight hours before h
 
   const int valid = F > 0 ? 1 : 0;
-  avg.validHours[1] += valid - avg.validRing[k];
+  int& validHours = avg.validHours[AveragingPeriod::EightHour];
+  float& backgroundSum = avg.backgroundSum[AveragingPeriod::EightHour];
+  validHours += valid - avg.validRing[k];
   avg.validRing[h] = valid;
-  avg.backgroundSum[1] = avg.backgroundSum[1] + avg.hourBackground - avg.backgroundRing[k];
+  backgroundSum = backgroundSum + avg.hourBackground - avg.backgroundRing[k];
   avg.backgroundRing[h] = avg.hourBackground;
   for (int r = 1; r <= state.receptorCount; ++r) {
     // Evaluated in double precision, stored in single precision.
@@ -90,20 +89,20 @@ void updateCarbonMonoxide(RunState& state, float F) {
   updateEightHourRing(state, F);
   rankEightHourCandidates(state);
   if (F > 0) {  // calm hours are never ranked as 1-hour values
-    avg.backgroundSum[2] = (state.backgroundFlag == 1 ? 1.0f : 0.0f) * state.BKG;
-    avg.validHours[2] = 1;
-    rankFiveHighest(state, 2);
+    avg.backgroundSum[AveragingPeriod::OneHour] = (state.backgroundFlag == 1 ? 1.0f : 0.0f) * state.BKG;
+    avg.validHours[AveragingPeriod::OneHour] = 1;
+    rankFiveHighest(state, AveragingPeriod::OneHour);
   }
 }
 
 void updateParticulateMatter(RunState& state, float F) {
   AveragingState& avg = state.stats.averaging;
   const float B = avg.hourBackground;
-  avg.backgroundSum[3] += B;
-  avg.backgroundSum[4] += B;
   const int valid = F > 0 ? 1 : 0;
-  avg.validHours[3] += valid;
-  avg.validHours[4] += valid;
+  for (AveragingPeriod period : {AveragingPeriod::TwentyFourHour, AveragingPeriod::RunPeriod}) {
+    avg.backgroundSum[period] += B;
+    avg.validHours[period] += valid;
+  }
   for (int r = 1; r <= state.receptorCount; ++r) {
     const float value = avg.hourLinkSum[r] + B;
     avg.concentrationSum[r][1] += value;
@@ -111,9 +110,9 @@ void updateParticulateMatter(RunState& state, float F) {
   }
   if (state.loop.currentHour != 24) return;
   // The 24-hour average is a block over the calendar day.
-  rankFiveHighest(state, 3);
-  avg.validHours[3] = 0;
-  avg.backgroundSum[3] = 0;
+  rankFiveHighest(state, AveragingPeriod::TwentyFourHour);
+  avg.validHours[AveragingPeriod::TwentyFourHour] = 0;
+  avg.backgroundSum[AveragingPeriod::TwentyFourHour] = 0;
   for (int r = 1; r <= state.receptorCount; ++r) avg.concentrationSum[r][1] = 0;
 }
 
@@ -141,12 +140,9 @@ void roundAndTotalHour(RunState& state) {
 }
 
 void updateAveragingPeriods(RunState& state) {
-  if (state.loop.passNumber > 1) return;  // the sums belong to the main pass
   const float F = state.met.calm ? 0.0f : 1.0f;
-  if (state.pollutantKind == kPollutantCO) updateCarbonMonoxide(state, F);
-  if (state.pollutantKind == kPollutantPM) updateParticulateMatter(state, F);
+  if (state.pollutant == Pollutant::CO) updateCarbonMonoxide(state, F);
+  if (state.pollutant == Pollutant::PM) updateParticulateMatter(state, F);
 }
 
-void finishMainPass(RunState& state) {
-  if (state.pollutantKind == kPollutantPM) rankFiveHighest(state, 4);
-}
+void finishMainPass(RunState& state) { rankFiveHighest(state, AveragingPeriod::RunPeriod); }

@@ -13,11 +13,10 @@
 
 namespace {
 
-constexpr int kPollutantCO = 0;
 constexpr char kLinkLabels[] = "Link +1  +2  +3  +4  +5  +6  +7  +8  +9 +10 ";
 
 struct Target {
-  int code = 0;
+  AveragingPeriod period = AveragingPeriod::EightHour;
   int table = 0;
   int k = 0;
 };
@@ -26,22 +25,22 @@ int runDays(const RunState& state) { return state.endJulian - state.startJulian 
 
 void writeTitle(RunState& state, const Target& target) {
   OutputFile& report = state.files.report;
-  if (target.code == 4 && runDays(state) >= 365)
+  if (target.period == AveragingPeriod::RunPeriod && runDays(state) >= 365)
     writeLayout(report, "(/,9X,'MAXIMUM ANNUAL AVERAGED LINK CONTRIBUTIONS')");
-  else if (target.code == 4)
+  else if (target.period == AveragingPeriod::RunPeriod)
     writeLayout(report, "(/,9X,'MAXIMUM',I4,' - DAY AVERAGED LINK CONTRIBUTIONS')", {runDays(state)});
   else if (target.k == 1)
-    writeLayout(report, "(/,9X,'MAXIMUM',I3,'-HOUR AVERAGED LINK CONTRIBUTIONS')", {periodHours(state, target.code)});
+    writeLayout(report, "(/,9X,'MAXIMUM',I3,'-HOUR AVERAGED LINK CONTRIBUTIONS')", {periodHours(state, target.period)});
   else
     writeLayout(report, "(/,9X,'SECOND HIGHEST',I3,'-HOUR AVERAGED LINK ','CONTRIBUTIONS')",
-                {periodHours(state, target.code)});
+                {periodHours(state, target.period)});
 }
 
 // Title, unit, background line and the two column headings (8 lines).
 void writeTableHeading(RunState& state, const Target& target) {
   OutputFile& report = state.files.report;
   writeTitle(state, target);
-  if (state.pollutantKind == kPollutantCO)
+  if (state.pollutant == Pollutant::CO)
     writeLayout(report, "(9X,'     IN PARTS PER MILLION (PPM)')");
   else
     writeLayout(report, "(9X,'        IN MICROGRAMS/M**3 ')");
@@ -118,6 +117,6 @@ void writeTable(RunState& state, const Target& target) {
 void writeLinkContributionTables(RunState& state) {
   writeProgressPair(state.files, "Preparing link contribution tables.");
   divideContributions(state);
-  for (int code : runCodes(state))
-    for (int k = 1; k <= targetCount(state, code); ++k) writeTable(state, Target{code, sumSlot(code), k});
+  for (AveragingPeriod period : runPeriods(state))
+    for (int k = 1; k <= targetCount(state, period); ++k) writeTable(state, Target{period, sumSlot(period), k});
 }

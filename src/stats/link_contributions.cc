@@ -5,21 +5,12 @@
 
 namespace {
 
-constexpr int kPollutantPM = 1;
-
 // Hours before the window's end that still belong to it.
-int windowOffset(const RunState& state, int code) {
-  switch (code) {
-    case 1: return 7;
-    case 2: return 0;
-    case 3: return 23;
-    default: return runHours(state) - 1;
-  }
-}
+int windowOffset(const RunState& state, AveragingPeriod period) { return periodHours(state, period) - 1; }
 
 // The tables filled in the contribution pass: both for CO, the 24-hour one for
 // PM (the run-period sums are formed in the main pass).
-int lastSecondPassTable(const RunState& state) { return state.pollutantKind == kPollutantPM ? 1 : 2; }
+int lastSecondPassTable(const RunState& state) { return state.pollutant == Pollutant::PM ? 1 : 2; }
 
 float& contribution(RunState& state, int k, int r, int t, int l) {
   return state.stats.contributions.linkContribution[LinkContributions::index(k, r, t, l)];
@@ -35,26 +26,26 @@ bool inWindow(const LinkContributions& c, int k, int r, int t, int stamp) {
 
 }  // namespace
 
-std::vector<int> runCodes(const RunState& state) {
-  if (state.pollutantKind == kPollutantPM) return {3, 4};
-  return {1, 2};
+std::vector<AveragingPeriod> runPeriods(const RunState& state) {
+  if (state.pollutant == Pollutant::PM) return {AveragingPeriod::TwentyFourHour, AveragingPeriod::RunPeriod};
+  return {AveragingPeriod::EightHour, AveragingPeriod::OneHour};
 }
 
-int targetCount(const RunState& state, int code) {
-  if (code == 4) return 1;
-  if (code == 3 && state.endJulian == state.startJulian) return 1;
+int targetCount(const RunState& state, AveragingPeriod period) {
+  if (period == AveragingPeriod::RunPeriod) return 1;
+  if (period == AveragingPeriod::TwentyFourHour && state.endJulian == state.startJulian) return 1;
   return 2;
 }
 
 void recordWindows(RunState& state) {
   LinkContributions& c = state.stats.contributions;
-  for (int code : runCodes(state)) {
-    const int t = sumSlot(code);
-    // For code 1 the entries are the two separate 8-hour windows already chosen.
+  for (AveragingPeriod period : runPeriods(state)) {
+    const int t = sumSlot(period);
+    // For the 8-hour period the entries are the two separate windows already chosen.
     for (int r = 1; r <= state.receptorCount; ++r) {
-      for (int k = 1; k <= targetCount(state, code); ++k) {
+      for (int k = 1; k <= targetCount(state, period); ++k) {
         c.windowEnd[k][r][t] = state.stats.fiveHighest[t].entry[r][k].endStamp;
-        c.windowStart[k][r][t] = c.windowEnd[k][r][t] - windowOffset(state, code);
+        c.windowStart[k][r][t] = c.windowEnd[k][r][t] - windowOffset(state, period);
       }
     }
   }
@@ -72,7 +63,7 @@ bool hourNeeded(const RunState& state, int stamp) {
 void addHourContributions(RunState& state) {
   if (state.loop.passNumber <= 1) {
     // Main pass: every hour of a PM run goes into the run-period target.
-    if (state.pollutantKind != kPollutantPM) return;
+    if (state.pollutant != Pollutant::PM) return;
     for (int r = 1; r <= state.receptorCount; ++r) addLinkValues(state, 1, r, 2);
     return;
   }
@@ -87,9 +78,9 @@ void addHourContributions(RunState& state) {
 void divideContributions(RunState& state) {
   LinkContributions& c = state.stats.contributions;
   for (int r = 1; r <= state.receptorCount; ++r) {
-    for (int code : runCodes(state)) {
-      const int t = sumSlot(code);
-      for (int k = 1; k <= targetCount(state, code); ++k) {
+    for (AveragingPeriod period : runPeriods(state)) {
+      const int t = sumSlot(period);
+      for (int k = 1; k <= targetCount(state, period); ++k) {
         const int divisor = state.stats.fiveHighest[t].entry[r][k].divisor;
         // A never-filled target has no divisor and keeps zero contributions.
         if (divisor == 0) continue;

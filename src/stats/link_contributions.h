@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/statistics_state.h"
+
 struct RunState;
 
 // After the main pass: the averaging window of every ranked average that is
@@ -15,9 +17,9 @@ void addHourContributions(RunState& state);
 // The report's link contribution tables.
 void writeLinkContributionTables(RunState& state);
 
-// The averaging period codes of the run (CO 1 and 2, PM 3 and 4) and how
-// many ranked averages of each are broken down by link (1 or 2).
-std::vector<int> runCodes(const RunState& state);
-int targetCount(const RunState& state, int code);
+// The averaging periods of the run (CO 8-hour and 1-hour, PM 24-hour and run
+// period) and how many ranked averages of each are broken down by link (1 or 2).
+std::vector<AveragingPeriod> runPeriods(const RunState& state);
+int targetCount(const RunState& state, AveragingPeriod period);
 // Turns the window sums into average contributions and forms the link totals.
 void divideContributions(RunState& state);

@@ -48,14 +48,14 @@ RankedEntry eightHourEntry(const EightHourAverages& eight, const std::vector<flo
 
 }  // namespace
 
-void rankFiveHighest(RunState& state, int code) {
-  const PeriodAverage period = periodAverage(state, code);
-  FiveHighestTable& table = state.stats.fiveHighest[sumSlot(code)];
-  const int slot = sumSlot(code);
+void rankFiveHighest(RunState& state, AveragingPeriod period) {
+  const PeriodAverage sums = periodAverage(state, period);
+  const int slot = sumSlot(period);
+  FiveHighestTable& table = state.stats.fiveHighest[slot];
   for (int i = 1; i <= state.receptorCount; ++i) {
-    const float average = state.stats.averaging.concentrationSum[i][slot] / static_cast<float>(period.divisor);
+    const float average = state.stats.averaging.concentrationSum[i][slot] / static_cast<float>(sums.divisor);
     insertRanked(state, table.entry[i],
-                 RankedEntry{average, period.backgroundAverage, state.loop.hourStamp, period.calmHours, period.divisor});
+                 RankedEntry{average, sums.backgroundAverage, state.loop.hourStamp, sums.calmHours, sums.divisor});
   }
 }
 
@@ -66,7 +66,7 @@ void rankEightHourCandidates(RunState& state) {
     eight.windows.reserve(kMaxHoursOfYear);
     for (int i = 1; i <= state.receptorCount; ++i) eight.value[i].reserve(kMaxHoursOfYear);
   }
-  const PeriodAverage period = periodAverage(state, 1);
+  const PeriodAverage period = periodAverage(state, AveragingPeriod::EightHour);
   eight.windows.push_back({state.loop.hourStamp, period.backgroundAverage, period.calmHours, period.divisor});
   for (int i = 1; i <= state.receptorCount; ++i)
     eight.value[i].push_back(state.stats.averaging.concentrationSum[i][1] / static_cast<float>(period.divisor));

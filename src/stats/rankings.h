@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/statistics_state.h"
+
 struct RunState;
 
-// Hands every receptor's average of a period code (just completed) to its
-// five highest; an equal average ranks below the one already held.
-void rankFiveHighest(RunState& state, int code);
+// Hands every receptor's average of a period (just completed) to its five
+// highest; an equal average ranks below the one already held.
+void rankFiveHighest(RunState& state, AveragingPeriod period);
 // CO: records the hour's 8-hour running averages (from the 8th hour of the run).
 void rankEightHourCandidates(RunState& state);
 // CO, after the main pass: the highest and second-highest separate 8-hour windows.

@@ -116,19 +116,19 @@ TEST(MainInput, PollutantLine) {
     std::string line;
     int tier;
     char mode;
-    int kind;
+    Pollutant pollutant;
     float molecularWeight, outputFactor;
   };
   const Case cases[] = {
-      {"1 C", 1, 'C', 0, 28.0f, 0.0245f / 28.0f},
-      {"1 C 30", 1, 'C', 0, 30.0f, 0.0245f / 30.0f},
-      {"2 'P'", 2, 'P', 1, 28.0f, 1.0f},
-      {"1 p 44", 1, 'p', 1, 44.0f, 1.0f},
-      {"1 c", 1, 'c', 0, 28.0f, 0.0245f / 28.0f},
-      {"1 CO", 1, 'C', 0, 28.0f, 0.0245f / 28.0f},
-      {"1 X", 1, 'X', 2, 28.0f, 1.0f},
+      {"1 C", 1, 'C', Pollutant::CO, 28.0f, 0.0245f / 28.0f},
+      {"1 C 30", 1, 'C', Pollutant::CO, 30.0f, 0.0245f / 30.0f},
+      {"2 'P'", 2, 'P', Pollutant::PM, 28.0f, 1.0f},
+      {"1 p 44", 1, 'p', Pollutant::PM, 44.0f, 1.0f},
+      {"1 c", 1, 'c', Pollutant::CO, 28.0f, 0.0245f / 28.0f},
+      {"1 CO", 1, 'C', Pollutant::CO, 28.0f, 0.0245f / 28.0f},
+      {"1 X", 1, 'X', Pollutant::Invalid, 28.0f, 1.0f},
       // A weight beyond column 80 is lost; the appended 28 is read instead.
-      {"1 C" + std::string(78, ' ') + "30", 1, 'C', 0, 28.0f, 0.0245f / 28.0f},
+      {"1 C" + std::string(78, ' ') + "30", 1, 'C', Pollutant::CO, 28.0f, 0.0245f / 28.0f},
   };
   for (const Case& c : cases) {
     TestRun run;
@@ -139,7 +139,7 @@ TEST(MainInput, PollutantLine) {
     ASSERT_TRUE(readRunInput(run.state)) << c.line;
     EXPECT_EQ(run.state.tier, c.tier) << c.line;
     EXPECT_EQ(run.state.modeChar, c.mode) << c.line;
-    EXPECT_EQ(run.state.pollutantKind, c.kind) << c.line;
+    EXPECT_EQ(run.state.pollutant, c.pollutant) << c.line;
     EXPECT_EQ(run.state.molecularWeight, c.molecularWeight) << c.line;
     EXPECT_EQ(run.state.outputFactor, c.outputFactor) << c.line;
   }

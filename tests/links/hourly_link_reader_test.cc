@@ -108,8 +108,8 @@ struct WrittenWeek {
     state.startYear = 5;
     state.weekdayOfDayOne = 1;
     state.linkCount = 2;
-    state.links[1].linkKind = 1;
-    state.links[2].linkKind = 2;
+    state.links[1].linkKind = LinkKind::FreeFlow;
+    state.links[2].linkKind = LinkKind::Queue;
     std::string text;
     char line[80];
     for (int d = 1; d <= days; ++d) {

@@ -10,7 +10,7 @@ namespace {
 
 struct LinkRecordCase {
   const char* name;
-  int linkKind;
+  LinkKind linkKind;
   int linkNumber;
   LinkHour hour;
   const char* line;  // as written, without its line end
@@ -56,15 +56,15 @@ TEST_P(LinkRecords, AreWrittenWithTheirLayoutAndReadBackAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Intermediate, LinkRecords, ::testing::Values(
-    LinkRecordCase{"FreeFlow", 1, 7, freeFlow(1500, 2.5f), "    7  1500.00     2.50"},
+    LinkRecordCase{"FreeFlow", LinkKind::FreeFlow, 7, freeFlow(1500, 2.5f), "    7  1500.00     2.50"},
     // A volume that just fills its field gets a blank before it.
-    LinkRecordCase{"FreeFlowVolumeFillingItsField", 1, 7,
+    LinkRecordCase{"FreeFlowVolumeFillingItsField", LinkKind::FreeFlow, 7,
                    freeFlow(123456.5f, -2.25f), "    7 123456.50    -2.25"},
-    LinkRecordCase{"FreeFlowWideLinkNumber", 1, 123456, freeFlow(10, 1),
+    LinkRecordCase{"FreeFlowWideLinkNumber", LinkKind::FreeFlow, 123456, freeFlow(10, 1),
                    " 123456    10.00     1.00"},
-    LinkRecordCase{"Queue", 2, 12, queue(90, 40, 2, 900, 10, 1600, 1, 3),
+    LinkRecordCase{"Queue", LinkKind::Queue, 12, queue(90, 40, 2, 900, 10, 1600, 1, 3),
                    "   12    90        40       2.0  900  10.00 1600 1 3"},
-    LinkRecordCase{"QueueWideVolumeSaturationFlowRateAndSignalType", 2, 12,
+    LinkRecordCase{"QueueWideVolumeSaturationFlowRateAndSignalType", LinkKind::Queue, 12,
                    queue(90, 40, 2, 123456, 10, 16000, 12, 3),
                    "   12    90        40       2.0 123456  10.00 16000 12 3"}),
     [](const auto& info) { return std::string(info.param.name); });

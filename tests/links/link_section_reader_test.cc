@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/run_stop.h"
 #include "links/hourly_link_reader.h"
@@ -202,9 +203,17 @@ TEST(LinkSection, ANegativeLinkCountGivesNoLinks) {
 }
 
 TEST(LinkSection, RejectsLinkKindsOtherThanFreeFlowAndQueue) {
-  TestRun run;
-  expectStop(run, 1, "1 1 1 1 1 1 1\n'R' 2\n1 1\n'A' AG 0 0 100 0 0 10\n7 3\n'B' AG 0 0 100 0 0 10\n",
-             "The link kind of link 2 (number 7) is 3: it must be 1 (free flow) or 2 (queue).");
+  // A slash ends the record before the kind: the kind is left unread, as 0.
+  const std::pair<const char*, const char*> cases[] = {{"3", "3"}, {"0", "0"}, {"-2", "-2"}, {"/", "0"}};
+  for (const auto& [given, shown] : cases) {
+    SCOPED_TRACE(given);
+    TestRun run;
+    expectStop(run, 1,
+               "1 1 1 1 1 1 1\n'R' 2\n1 1\n'A' AG 0 0 100 0 0 10\n7 " + std::string(given) +
+                   "\n'B' AG 0 0 100 0 0 10\n",
+               "The link kind of link 2 (number 7) is " + std::string(shown) +
+                   ": it must be 1 (free flow) or 2 (queue).");
+  }
 }
 
 TEST(LinkSection, RejectsAQueueLinkWithoutLanes) {

@@ -26,7 +26,7 @@ void setQueueLink(TestRun& run, float X2, float Y2, const Signal& s) {
   RunState& state = run.state;
   state.linkCount = 1;
   Link& link = state.links[1];
-  link.linkKind = 2;
+  link.linkKind = LinkKind::Queue;
   link.X2 = X2, link.Y2 = Y2, link.W = 10;
   link.NLANES = s.NLANES;
   computeLinkGeometry(state);
@@ -163,7 +163,7 @@ TEST(QueueModel, InactiveQueueLinksAndFreeFlowLinksAreLeftAsTheyWere) {
   EXPECT_EQ(run.state.links[1].LENGTH, 200.0);
   EXPECT_EQ(run.state.links[1].QUEUE, 0.0f);
 
-  run.state.links[1].linkKind = 1;
+  run.state.links[1].linkKind = LinkKind::FreeFlow;
   run.state.linkHours[1].linkActive = 1;
   computeQueues(run.state);
   EXPECT_EQ(run.state.links[1].LENGTH, 200.0);

@@ -81,7 +81,7 @@ TEST(HourlyResults, SectionStartsANewPageAboveThirtySeven) {
 
 TEST(HourlyResults, AllZeroPmRunNamesTheFirstReceptor) {
   TestRun run;
-  run.state.pollutantKind = 1;
+  run.state.pollutant = Pollutant::PM;
   run.state.receptorCount = 1;
   writeHourlyResults(run.state);
   const auto lines = linesWithEnds(run.report.str());

@@ -49,7 +49,7 @@ struct EchoRun : TestRun {
     s.linkCount = links;
     for (int i = 1; i <= links; ++i) {
       Link& l = s.links[i];
-      l.linkKind = 1;
+      l.linkKind = LinkKind::FreeFlow;
       l.description = padded("Road " + std::to_string(i), 40);
       l.X2 = 100, l.LENGTH = 100, l.BRG = 90, l.TYPE = "AG", l.W = 10;
     }
@@ -89,7 +89,7 @@ TEST(InputEcho, FeetConvertCoordinatesAndLengths) {
   EchoRun run(1, 1);
   run.state.feetFlag = 1;
   Link& queue = run.state.links[1];
-  queue.linkKind = 2, queue.NLANES = 2, queue.LENGTH = 30, queue.W = 3;
+  queue.linkKind = LinkKind::Queue, queue.NLANES = 2, queue.LENGTH = 30, queue.W = 3;
   writeInputEcho(run.state);
   const auto lines = linesWithEnds(run.written());
   EXPECT_TRUE(contains(lines, "       1. Point 1                                  *        328.08         65.62        5.9\r\n"));

@@ -13,14 +13,14 @@ namespace {
 // Free-flow links "Road i" (and queue links "Queue i" where asked), run over
 // whole days as the hour loop does.
 struct LinkRun : TestRun {
-  LinkRun(int links, int tier, int pollutantKind) {
+  LinkRun(int links, int tier, Pollutant pollutant) {
     state.tier = tier;
-    state.pollutantKind = pollutantKind;
+    state.pollutant = pollutant;
     state.startYear4 = 2009;
     state.linkCount = links;
     for (int i = 1; i <= links; ++i) {
       Link& l = state.links[i];
-      l.linkKind = 1;
+      l.linkKind = LinkKind::FreeFlow;
       l.description = padded("Road " + std::to_string(i), 40);
       l.X2 = 100, l.LENGTH = 100, l.BRG = 90, l.TYPE = "AG", l.W = 10;
     }
@@ -28,7 +28,7 @@ struct LinkRun : TestRun {
   void makeQueueLink(int i) {
     Link& l = state.links[i];
     l = Link{};
-    l.linkNumber = i, l.linkKind = 2, l.description = padded("Queue " + std::to_string(i), 40);
+    l.linkNumber = i, l.linkKind = LinkKind::Queue, l.description = padded("Queue " + std::to_string(i), 40);
     l.Y2 = 30, l.LENGTH = 30, l.TYPE = "AG", l.W = 3, l.NLANES = 2;
     state.linkHours[i] = LinkHour{0, 0, 90, 40, 3.0f, 800, 10.5f, 1600, 1, 3, 1};
   }
@@ -45,7 +45,7 @@ struct LinkRun : TestRun {
 };
 
 TEST(LinkPages, TierOneWritesOneSetOnPageOne) {
-  LinkRun run(2, 1, 0);
+  LinkRun run(2, 1, Pollutant::CO);
   run.runDays(1, 2);
   EXPECT_EQ(run.written()[0], '\f');
   EXPECT_EQ(occurrences(run.written(), "LINK VARIABLES"), 1);
@@ -62,7 +62,7 @@ struct TierTwoCase {
 class TierTwoSets : public ::testing::TestWithParam<TierTwoCase> {};
 
 TEST_P(TierTwoSets, FirstWeekOrTheWholeRunIfShorter) {
-  LinkRun run(1, 2, 1);
+  LinkRun run(1, 2, Pollutant::PM);
   run.runDays(1, GetParam().days);
   EXPECT_EQ(occurrences(run.written(), "LINK VARIABLES"), GetParam().sets);
   EXPECT_EQ(occurrences(run.written(), "Hour ending:"), GetParam().sets);
@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(Days, TierTwoSets, ::testing::Values(TierTwoCase{3, 72}
                          });
 
 TEST(LinkPages, TierTwoHourLineNamesWeekdayHourAndYear) {
-  LinkRun run(1, 2, 1);
+  LinkRun run(1, 2, Pollutant::PM);
   run.runDays(1, 1, 2);
   EXPECT_GE(indexOf(linesWithEnds(run.written()), "       Tuesday.       Hour ending:  5    Year: 2009\r\n"), 0);
 }
 
 TEST(LinkPages, PmRunHasNoQueueTable) {
-  LinkRun run(2, 1, 1);
+  LinkRun run(2, 1, Pollutant::PM);
   run.makeQueueLink(2);
   run.runDays(1, 1);
   EXPECT_EQ(occurrences(run.written(), "ADDITIONAL QUEUE LINK PARAMETERS"), 0);
@@ -95,7 +95,7 @@ struct BreakCase {
 class LinkTableBreaks : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(LinkTableBreaks, BreakAfterRowThirtyEightOnlyWhenMoreThanThreeFollow) {
-  LinkRun run(GetParam().links, 1, 1);
+  LinkRun run(GetParam().links, 1, Pollutant::PM);
   run.runDays(1, 1);
   const std::string text = run.written();
   std::vector<int> rows;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, LinkTableBreaks,
                          });
 
 TEST(LinkPages, FeetQueueLinkBeforeItsFirstQueueComputation) {
-  LinkRun run(1, 1, 0);
+  LinkRun run(1, 1, Pollutant::CO);
   run.state.feetFlag = 1;
   run.makeQueueLink(1);
   run.runDays(1, 1);
@@ -136,7 +136,7 @@ TEST(LinkPages, FeetQueueLinkBeforeItsFirstQueueComputation) {
 }
 
 TEST(LinkPages, QueueHeadingLeftForABreakThatNeverComesStartsANewPage) {
-  LinkRun run(2, 1, 0);
+  LinkRun run(2, 1, Pollutant::CO);
   run.makeQueueLink(2);
   prepareLinkPages(run.state);
   run.state.report.linkLinesOnPage = 40;  // 48 after the headings, 50 after the rows, 57 at the queue table

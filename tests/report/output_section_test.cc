@@ -17,10 +17,10 @@ int indexStarting(const std::vector<std::string>& lines, const std::string& pref
 }
 
 struct SectionRun : TestRun {
-  SectionRun(int receptors, int pollutantKind) {
+  SectionRun(int receptors, Pollutant pollutant) {
     state.report.firstHeaderWritten = true;
     state.receptorCount = receptors;
-    state.pollutantKind = pollutantKind;
+    state.pollutant = pollutant;
     state.backgroundWord = "INCLUDING";
   }
   RankedEntry& entry(int table, int r, int k) { return state.stats.fiveHighest[table].entry[r][k]; }
@@ -36,7 +36,7 @@ TEST(OutputSection, DayAndHourOfStamps) {
 }
 
 TEST(OutputSection, CoTablesCarryMarksDaysHoursAndCalmCounts) {
-  SectionRun run(3, 0);
+  SectionRun run(3, Pollutant::CO);
   run.entry(1, 1, 1) = {5.0f, 0, 100, 1, 7};
   run.entry(1, 1, 2) = {4.0f, 0, 24, 0, 8};
   run.entry(1, 2, 1) = {5.0f, 0, 30, 2, 6};  // ties receptor 1: the lower number carries the mark
@@ -66,7 +66,7 @@ TEST(OutputSection, CoTablesCarryMarksDaysHoursAndCalmCounts) {
 }
 
 TEST(OutputSection, FortyReceptorsBreakTheEightHourTableAfterRowTwentyFour) {
-  SectionRun run(40, 0);
+  SectionRun run(40, Pollutant::CO);
   writeOutputSection(run.state);
   const auto lines = linesWithEnds(run.report.str());
   const int row24 = indexStarting(lines, "               24     ");
@@ -86,9 +86,9 @@ struct StartCase {
 class TableStart : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(TableStart, NewPageOnlyAboveFiftyFive) {
-  SectionRun run(1, 0);
+  SectionRun run(1, Pollutant::CO);
   run.state.report.linesOnPage = GetParam().linesOnPage;
-  writeHighestTable(run.state, 2);
+  writeHighestTable(run.state, AveragingPeriod::OneHour);
   const auto lines = linesWithEnds(run.report.str());
   const int title = GetParam().newPage ? 7 : 1;
   EXPECT_EQ(lines[0][0] == '\f', GetParam().newPage);
@@ -102,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, TableStart, ::testing::Values(StartCase{55,
                          });
 
 TEST(OutputSection, RunPeriodTableTitleAndWideCalmCount) {
-  SectionRun run(1, 1);
+  SectionRun run(1, Pollutant::PM);
   run.state.startJulian = 1;
   run.state.endJulian = 90;
   run.entry(2, 1, 1) = {12.34f, 0, 2160, 540, 1620};
-  writeHighestTable(run.state, 4);
+  writeHighestTable(run.state, AveragingPeriod::RunPeriod);
   run.state.endJulian = 365;
-  writeHighestTable(run.state, 4);
+  writeHighestTable(run.state, AveragingPeriod::RunPeriod);
   const auto lines = linesWithEnds(run.report.str());
   EXPECT_GE(indexOf(lines, "         THE HIGHEST  90 - DAY AVERAGE CONCENTRATIONS\r\n"), 0);
   EXPECT_GE(indexOf(lines, "         THE HIGHEST ANNUAL AVERAGE CONCENTRATIONS\r\n"), 0);

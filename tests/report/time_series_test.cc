@@ -26,7 +26,7 @@ TEST(TimeSeries, HeadingNamesUnitCoordinatesAndNames) {
 
 TEST(TimeSeries, PmHeadingAndSeveralReceptors) {
   TestRun run;
-  run.state.pollutantKind = 1;
+  run.state.pollutant = Pollutant::PM;
   run.state.receptorCount = 2;
   run.state.receptors[1] = Receptor{padded("A", 40), 1, 2, 3};
   run.state.receptors[2] = Receptor{std::string(40, ' '), 4, 5, 6};  // a blank name is an empty field

@@ -19,7 +19,7 @@ TEST(RoundAndTotalHour, RoundsEachLinkValueToATenthAndWritesItBack) {
   } cases[] = {{0.04f, false, 0.0f}, {0.05f, false, 1.0f / 10.0f}, {1.26f, false, 13.0f / 10.0f}, {0.05f, true, 0.0f}};
   for (const Case& c : cases) {
     TestRun run;
-    configure(run.state, 0, 1, 2, 1, 1);
+    configure(run.state, Pollutant::CO, 1, 2, 1, 1);
     playHour(run.state, 1, 1, PlayedHour{c.calm, 0, {{c.value, c.value}}});
     EXPECT_EQ(run.state.concentrationAt(1, 1), c.rounded) << c.value;
     EXPECT_EQ(run.state.stats.averaging.hourTotal[1], c.rounded + c.rounded) << c.value;
@@ -34,7 +34,7 @@ TEST(RoundAndTotalHour, AddsTheBackgroundOnlyWhenItsFlagIsOneAndTheHourIsNotCalm
   } cases[] = {{1, false, 3.5f}, {0, false, 1.5f}, {2, false, 1.5f}, {1, true, 0.0f}};
   for (const Case& c : cases) {
     TestRun run;
-    configure(run.state, 1, 1, 2, 1, 1);
+    configure(run.state, Pollutant::PM, 1, 2, 1, 1);
     run.state.backgroundFlag = c.flag;
     playHour(run.state, 1, 1, PlayedHour{c.calm, 2.0f, {{0.5f, 1.0f}}});
     EXPECT_EQ(run.state.stats.averaging.hourTotal[1], c.total) << c.flag << c.calm;
@@ -45,7 +45,7 @@ TEST(RoundAndTotalHour, AddsTheBackgroundOnlyWhenItsFlagIsOneAndTheHourIsNotCalm
 TEST(RoundAndTotalHour, HourlyMaximumKeepsTheEarlierHourWithItsFromDirection) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 0, 2, 1, 5, 5);
+  configure(s, Pollutant::CO, 2, 1, 5, 5);
   const struct {
     float windDirection;
     float value;
@@ -75,7 +75,7 @@ TEST(AveragingPeriods, PmDayIsAveragedOverItsNonCalmHoursButNeverFewerThan18) {
   for (const Case& c : cases) {
     TestRun run;
     RunState& s = run.state;
-    configure(s, 1, 1, 1, 1, 1);
+    configure(s, Pollutant::PM, 1, 1, 1, 1);
     playRun(s, [&](int, int hour) { return PlayedHour{hour <= c.calmHours, 0, {{1.0f}}}; });
     for (int table : {1, 2}) {
       const RankedEntry& e = s.stats.fiveHighest[table].entry[1][1];
@@ -103,7 +103,7 @@ TEST(AveragingPeriods, RunPeriodMinimumIsThreeQuartersOfTheRunHours) {
 TEST(AveragingPeriods, FirstEightHourAverageEndsAtTheEighthHourOfTheRun) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 0, 1, 1, 3, 3);
+  configure(s, Pollutant::CO, 1, 1, 3, 3);
   const EightHourAverages& eight = s.stats.eightHour;
   for (int h = 1; h <= 7; ++h) playHour(s, 3, h, PlayedHour{false, 0, {{float(h)}}});
   EXPECT_TRUE(eight.windows.empty());
@@ -126,7 +126,7 @@ TEST(AveragingPeriods, FirstEightHourAverageEndsAtTheEighthHourOfTheRun) {
 TEST(RoundAndTotalHour, StopsOnATotalThatIsNotAFiniteNumber) {
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     TestRun run;
-    configure(run.state, 0, 2, 1, 10, 10);
+    configure(run.state, Pollutant::CO, 2, 1, 10, 10);
     EXPECT_THROW(playHour(run.state, 10, 5, PlayedHour{false, 0, {{1.0f}, {bad}}}), RunStop);
     const std::string text = " HOURLY TOTAL IS NOT A FINITE NUMBER AT RECEPTOR 2, JULIAN DAY 10, HOUR 5.";
     EXPECT_EQ(run.messages.str(), text + "\r\n");

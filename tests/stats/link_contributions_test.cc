@@ -24,7 +24,7 @@ struct CarbonMonoxideRun : ::testing::Test {
   TestRun run;
   RunState& s = run.state;
   void SetUp() override {
-    configure(s, 0, 2, 3, 1, 1);
+    configure(s, Pollutant::CO, 2, 3, 1, 1);
     s.linkContributionOption = 1;
     s.backgroundFlag = 1;
     playRun(s, [](int, int hour) {
@@ -66,7 +66,7 @@ TEST_F(CarbonMonoxideRun, WritesFourTablesAfterItsProgressLines) {
 TEST(LinkContributionTables, TwentyFiveLinksTakeTwoContinuationLinesLabelled10And20) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 0, 1, 25, 1, 1);
+  configure(s, Pollutant::CO, 1, 25, 1, 1);
   s.stats.fiveHighest[2].entry[1][1] = RankedEntry{325.0f, 0, 5, 0, 1};
   s.stats.contributions.windowEnd[1][1][2] = 5;
   for (int l = 1; l <= 25; ++l) s.stats.contributions.linkContribution[LinkContributions::index(1, 1, 2, l)] = l;
@@ -91,7 +91,7 @@ TEST(LinkContributionTables, TwentyFiveLinksTakeTwoContinuationLinesLabelled10An
 TEST(LinkContributionTables, OneDayPmRunHasOnlyTheMaximumDayAndRunPeriodTables) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 1, 2, 2, 100, 100);
+  configure(s, Pollutant::PM, 2, 2, 100, 100);
   s.linkContributionOption = 1;
   // Receptor 2's values round to zero: its entries stay empty, with no divisor.
   playRun(s, [](int, int) { return PlayedHour{false, 0, {{1.0f, 0.5f}, {0.04f, 0}}}; });

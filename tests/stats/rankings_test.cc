@@ -11,15 +11,15 @@ namespace {
 // Hands one CO 1-hour value per receptor to the ranking.
 void rankHour(RunState& s, int stamp, std::vector<float> values) {
   s.loop.hourStamp = stamp;
-  s.stats.averaging.validHours[2] = 1;
+  s.stats.averaging.validHours[AveragingPeriod::OneHour] = 1;
   for (int r = 1; r <= s.receptorCount; ++r) s.stats.averaging.concentrationSum[r][2] = values[r - 1];
-  rankFiveHighest(s, 2);
+  rankFiveHighest(s, AveragingPeriod::OneHour);
 }
 
 TEST(RankFiveHighest, EqualValuesRankTheEarlierFirstAndZeroNeverEnters) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 0, 2, 1, 1, 1);
+  configure(s, Pollutant::CO, 2, 1, 1, 1);
   rankHour(s, 1, {5.0f, 0.0f});
   rankHour(s, 2, {7.0f, 0.0f});
   rankHour(s, 3, {7.0f, 0.0f});
@@ -47,7 +47,7 @@ void setEightHourAverages(RunState& s, int firstStamp, int lastStamp, const std:
 TEST(SelectNonOverlappingEightHour, SecondIsTheBestWindowSharingNoHourWithTheHighest) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 0, 1, 1, 4, 5);
+  configure(s, Pollutant::CO, 1, 1, 4, 5);
   // Ranked 100, 95, 104: 95 and 104 overlap the window of 100 (93 to 100),
   // the best separate windows are 92 and 108, and 92 is the earlier.
   setEightHourAverages(s, 90, 120, {{100, 9.0f}, {95, 8.0f}, {104, 7.0f}, {92, 5.0f}, {108, 5.0f}});
@@ -68,7 +68,7 @@ TEST(SelectNonOverlappingEightHour, SecondIsTheBestWindowSharingNoHourWithTheHig
 TEST(SelectNonOverlappingEightHour, NoSeparateWindowLeavesTheSecondEmptyAndKeepsTheHighest) {
   TestRun run;
   RunState& s = run.state;
-  configure(s, 0, 2, 1, 1, 1);
+  configure(s, Pollutant::CO, 2, 1, 1, 1);
   setEightHourAverages(s, 8, 14, {{10, 3.0f}});  // every window within 7 hours of 10
   s.stats.eightHour.value[2].assign(7, 0.0f);   // receptor 2: all zero
   selectNonOverlappingEightHour(s);

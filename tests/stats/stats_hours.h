@@ -47,14 +47,14 @@ inline void playRun(RunState& s, const HourSource& source) {
     for (int day = s.startJulian; day <= s.endJulian; ++day)
       for (int hour = 1; hour <= 24; ++hour) playHour(s, day, hour, source(day, hour));
     if (s.loop.passNumber > 1) continue;
-    if (s.pollutantKind == 1) finishMainPass(s);
-    if (s.pollutantKind == 0) selectNonOverlappingEightHour(s);
+    if (s.pollutant == Pollutant::PM) finishMainPass(s);
+    if (s.pollutant == Pollutant::CO) selectNonOverlappingEightHour(s);
     recordWindows(s);
   }
 }
 
-inline void configure(RunState& s, int pollutantKind, int receptors, int links, int startJulian, int endJulian) {
-  s.pollutantKind = pollutantKind;
+inline void configure(RunState& s, Pollutant pollutant, int receptors, int links, int startJulian, int endJulian) {
+  s.pollutant = pollutant;
   s.receptorCount = receptors;
   s.linkCount = links;
   s.startJulian = startJulian;
