@@ -4,31 +4,31 @@
 
 #include "core/run_state.h"
 
-int runHours(const RunState& state) { return (state.endJulian - state.startJulian) * 24 + 24; }
+int runHours(const MainInputRecords& input) { return (input.endJulian - input.startJulian) * 24 + 24; }
 
-int runMinimumHours(const RunState& state) {
+int runMinimumHours(const MainInputRecords& input) {
   // Single precision, as the minimum of the other periods.
-  return static_cast<int>(0.75f * static_cast<float>(runHours(state)) + 0.99f);
+  return static_cast<int>(0.75f * static_cast<float>(runHours(input)) + 0.99f);
 }
 
-int periodHours(const RunState& state, AveragingPeriod period) {
+int periodHours(const MainInputRecords& input, AveragingPeriod period) {
   switch (period) {
     case AveragingPeriod::EightHour: return 8;
     case AveragingPeriod::OneHour: return 1;
     case AveragingPeriod::TwentyFourHour: return 24;
     case AveragingPeriod::RunPeriod: break;
   }
-  return runHours(state);
+  return runHours(input);
 }
 
-int minimumHours(const RunState& state, AveragingPeriod period) {
+int minimumHours(const MainInputRecords& input, AveragingPeriod period) {
   switch (period) {
     case AveragingPeriod::EightHour: return 6;
     case AveragingPeriod::OneHour: return 1;
     case AveragingPeriod::TwentyFourHour: return 18;
     case AveragingPeriod::RunPeriod: break;
   }
-  return runMinimumHours(state);
+  return runMinimumHours(input);
 }
 
 int sumSlot(AveragingPeriod period) {

@@ -2,14 +2,15 @@
 
 #include "core/statistics_state.h"
 
+struct MainInputRecords;
 struct RunState;
 
 // The hours of each averaging period, the smallest divisor of its sums and
 // where its sums are held. The run period's hours are those of the whole run.
-int runHours(const RunState& state);
-int runMinimumHours(const RunState& state);
-int periodHours(const RunState& state, AveragingPeriod period);
-int minimumHours(const RunState& state, AveragingPeriod period);
+int runHours(const MainInputRecords& input);
+int runMinimumHours(const MainInputRecords& input);
+int periodHours(const MainInputRecords& input, AveragingPeriod period);
+int minimumHours(const MainInputRecords& input, AveragingPeriod period);
 // Slot of a period in the sums and in the five-highest tables: 1 for the
 // 8-hour and 24-hour periods, 2 for the 1-hour and run periods.
 int sumSlot(AveragingPeriod period);
