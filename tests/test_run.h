@@ -46,3 +46,16 @@ struct TestRun {
   void setMainInput(const std::string& text) { mainInput.str(text); mainInput.clear(); }
   void setMet(const std::string& text) { met.str(text); met.clear(); }
 };
+
+// Free-flow roads 1 to count of the report tests: "Road i", 100 m due east
+// from the origin, at grade, 10 m wide.
+inline void addPlainRoads(RunState& state, int count) {
+  state.linkCount = count;
+  for (int i = 1; i <= count; ++i) {
+    Link& l = state.links[i];
+    l.linkKind = LinkKind::FreeFlow;
+    l.description = "Road " + std::to_string(i);
+    l.description.resize(40, ' ');
+    l.X2 = 100, l.LENGTH = 100, l.BRG = 90, l.TYPE = "AG", l.W = 10;
+  }
+}

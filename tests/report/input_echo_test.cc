@@ -46,13 +46,7 @@ struct EchoRun : TestRun {
     s.ruralUrbanSwitch = 'R';
     s.weekdayOfDayOne = 4;
     s.weekdayPatterns = {0, 1, 1, 1, 1, 1, 2, 2};
-    s.linkCount = links;
-    for (int i = 1; i <= links; ++i) {
-      Link& l = s.links[i];
-      l.linkKind = LinkKind::FreeFlow;
-      l.description = padded("Road " + std::to_string(i), 40);
-      l.X2 = 100, l.LENGTH = 100, l.BRG = 90, l.TYPE = "AG", l.W = 10;
-    }
+    addPlainRoads(s, links);
     s.receptorCount = receptors;
     for (int r = 1; r <= receptors; ++r)
       s.receptors[r] = Receptor{padded("Point " + std::to_string(r), 40), 100, 20, 1.8f};

@@ -17,13 +17,7 @@ struct LinkRun : TestRun {
     state.tier = tier;
     state.pollutant = pollutant;
     state.startYear4 = 2009;
-    state.linkCount = links;
-    for (int i = 1; i <= links; ++i) {
-      Link& l = state.links[i];
-      l.linkKind = LinkKind::FreeFlow;
-      l.description = padded("Road " + std::to_string(i), 40);
-      l.X2 = 100, l.LENGTH = 100, l.BRG = 90, l.TYPE = "AG", l.W = 10;
-    }
+    addPlainRoads(state, links);
   }
   void makeQueueLink(int i) {
     Link& l = state.links[i];
