@@ -1,8 +1,8 @@
-"""Many decks at once, as the README tells: three small decks (the first-road
-example and two variations of it), one folder each, run with GNU parallel
-(`parallel tarnwick -C {} ::: sites/*`) and with the Slurm job-array script
-(each task started as Slurm starts it, by its task number), must leave in
-every folder the same eight files as a run of that deck alone.
+"""Many decks at once, as the user guide tells: three small decks (the
+first-road example and two variations of it), one folder each, run with GNU
+parallel (`parallel tarnwick -C {} ::: sites/*`) and with the Slurm job-array
+script (each task started as Slurm starts it, by its task number), must leave
+in every folder the same eight files as a run of that deck alone.
 
 Usage: many_decks_check.py TARNWICK SOURCE_DIR
 """
