@@ -157,7 +157,7 @@ int buildAndWrite(const Options& o, std::ostream& out, std::ostream& err) {
   std::snprintf(origin, sizeof origin, "%.6f, %.6f", deck.origin.lon, deck.origin.lat);
   out << "Wrote the deck " << o.output << ": " << deck.links.size() << " links, " << deck.receptors.size()
       << " receptors, tier " << deck.tier << "; local grid origin (longitude, latitude) " << origin << ".\n"
-      << "Run it with: cd " << o.output << " && tarnwick\n";
+      << "Run it with: tarnwick -C " << o.output << "\n";
   return 0;
 }
 

@@ -161,11 +161,13 @@ void readRecord(RunState& s, int expectedDay, int expectedHour) {
   s.met = m;
   reportOutOfRange(s, v);
   // A met file holds one year, the year of its header; a record of another
-  // year is read by its day and hour alone, as if it were of that year.
+  // year is matched to the run by its Julian day and hour alone, the day
+  // reckoned in the record's own year.
   if (s.loop.passNumber <= 1 && m.year != s.surfaceYear % 100)
     s.files.voice.warn("met year", in.fileName(), in.lineNumber(),
                        "the record is of the year " + std::to_string(m.year) + ", the header of the year " +
-                           std::to_string(s.surfaceYear) + ": it is used as if it were of the header's year");
+                           std::to_string(s.surfaceYear) +
+                           ": it is matched to the run by its Julian day, reckoned in its own year, and hour");
 }
 
 // Effective class, mixing height and Julian day of the record just read.
