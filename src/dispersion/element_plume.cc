@@ -84,16 +84,6 @@ float settlingFactor(const PlumeHour& hour, const PlumeReceptor& r, const Spread
   return std::exp(-r.vsZMinusHs / (s.K + s.K) - 0.125f * (t * t));
 }
 
-// Whether alpha >= beta with beta = atan(w / m) in single precision. The
-// arc tangent is taken only when w / m lies so near tan(alpha) that its
-// rounding (or that of the quotient) could decide; elsewhere the order of the
-// exact values decides, which the rounded beta cannot reverse.
-bool alphaAtLeastBeta(const PlumeLink& link, float m) {
-  if (m > link.mAlphaAbove) return true;
-  if (m < link.mAlphaBelow) return false;
-  return link.alphaD >= static_cast<double>(std::atan(link.w / m));
-}
-
 // True when every edge of the trapezoid lies on one side, more than five
 // lateral spreads out, so that every tail probability and band is zero. The
 // factor 5.00001 keeps the rounded quotient edge / sigmaY above 5.
@@ -194,15 +184,11 @@ PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, do
   return r;
 }
 
-ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
-                                  const PlumeReceptor& r, float e1, float e2) {
-  const float m = std::fabs(e2 - e1) * 0.5f;
-  const double c = (e1 + e2) * 0.5f;
-  const float chord = alphaAtLeastBeta(link, m) ? link.wOverSin : m / link.cosAlpha;
-  // Downwind distance of the receptor from the element's centre, in double precision.
-  float x = static_cast<float>((c + r.pTan) * link.cosAlphaD);
-  if (x <= -chord) return {ElementOutcome::behind, 0};
-
+ElementResult placedElementContribution(const PlumeHour& hour, const PlumeLink& link, const PlumeReceptor& r,
+                                        const ElementPlace& place) {
+  const float m = place.m, chord = place.chord;
+  const double c = place.c;
+  float x = place.x;
   const float hw = (m - link.wTimesTan) * link.sinAlpha + link.wOverCos;
   const float pl = std::fabs((m - link.wOverTan) * link.sinAlpha);
   const float st = (hw - pl) * 0.5f;
@@ -226,7 +212,12 @@ ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
   if (bands == 0 && zeroBandsGiveZero) return {ElementOutcome::amount, 0};
 
   const Spreads s = verticalSpreadsAt(hour, link, x);
-  float G = static_cast<float>(s.F0 * bands);
+  return elementFromCrosswindFactor(hour, link, r, static_cast<float>(s.F0 * bands), s.sigmaZ, s.K);
+}
+
+ElementResult elementFromCrosswindFactor(const PlumeHour& hour, const PlumeLink& link, const PlumeReceptor& r,
+                                         float G, float sigmaZ, float K) {
+  const Spreads s{sigmaZ, K, 0.0};
   G = depressedSection(link, r, G);
   float Dp = 0;
   if (!depositionTerm(hour, r, s, Dp)) return {ElementOutcome::dropped, 0};

@@ -64,9 +64,25 @@ bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link);
 PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, double p, float z,
                                 double rampFactor);
 
-// The element between e1 and e2 on the link axis u (positive upwind along the link).
-ElementResult elementContribution(const PlumeHour& hour, const PlumeLink& link,
-                                  const PlumeReceptor& receptor, float e1, float e2);
+// Where an element lies for a receptor: its half-length m, its centre c on
+// the u axis, its chord across the mixing zone and the receptor's downwind
+// distance x from its centre.
+struct ElementPlace {
+  float m = 0, c = 0, chord = 0, x = 0;
+};
+
+// The element's place: see placeElement (element_place.h).
+
+// The outcome of an element that is not behind its receptor: together with
+// placeElement, the same as elementContribution.
+ElementResult placedElementContribution(const PlumeHour& hour, const PlumeLink& link,
+                                        const PlumeReceptor& receptor, const ElementPlace& place);
+
+// The last part of the element's plume: the depressed-section, deposition,
+// settling and vertical terms, from the crosswind factor G (F0 times the
+// crosswind bands) and the vertical spreads sigma-z and K at the element.
+ElementResult elementFromCrosswindFactor(const PlumeHour& hour, const PlumeLink& link,
+                                         const PlumeReceptor& receptor, float G, float sigmaZ, float K);
 
 // Upper tail probability of the Gaussian beyond |y| (polynomial approximation).
 float tailProbability(float y, float sigma);

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <string>
 
 #include "core/limits.h"
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "dispersion/element_batch.h"
+#include "dispersion/element_place.h"
 
 // The coefficient tables hold classes 1 to 6 only.
 void checkStabilityClass(RunState& state) {
@@ -48,8 +51,8 @@ const ElementLadder& ladderFor(LinkCache& cache, const LinkSetup& link) {
   return ladder;
 }
 
-// The receptors' feet on the link, worked out again when the link has moved.
-void updateFeet(LinkCache& cache, const LinkSetup& link, const RunState& state) {
+// The receptors' places on the link, worked out again when the link has moved.
+void updatePlaces(LinkCache& cache, const LinkSetup& link, const RunState& state) {
   if (cache.X1 == link.X1 && cache.Y1 == link.Y1 && cache.X2 == link.X2 && cache.Y2 == link.Y2 &&
       cache.LENGTH == link.LENGTH)
     return;
@@ -58,27 +61,66 @@ void updateFeet(LinkCache& cache, const LinkSetup& link, const RunState& state) 
   cache.X2 = link.X2;
   cache.Y2 = link.Y2;
   cache.LENGTH = link.LENGTH;
-  for (int r = 1; r <= state.receptorCount; ++r) cache.feet[r] = receptorFoot(link, state.receptors[r]);
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    const Receptor& receptor = state.receptors[r];
+    cache.places[r - 1] = {receptor.X, receptor.Y, receptor.Z, receptorFoot(link, receptor)};
+  }
 }
 
 // One link's row of linkConcentration: zeros for a link that takes no part.
-void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, int l, WorkDone& done) {
+// The receptors are set up together; each receptor's walk then places its
+// elements, the placed elements of all the receptors are evaluated together
+// and summed receptor by receptor in walk order, which gives the bits of
+// computeCell.
+void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, ElementBuffers& buffers, int l,
+                    WorkDone& done) {
   const Link& link = state.links[l];
   const LinkHour& linkHour = state.linkHours[l];
+  const int receptorCount = state.receptorCount;
   // An empty queue (length 0) adds nothing; a link without width would never advance.
   if (linkHour.linkActive != 1 || !(link.LENGTH > 0) || !(link.W > 0)) {
-    for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
+    for (int r = 1; r <= receptorCount; ++r) state.concentrationAt(l, r) = 0;
     return;
   }
+  const LaneKernels& kernels = chosenLaneKernels();
   const LinkSetup linkSetup = setupLink(hour, link, linkHour);
   const ElementLadder& ladder = ladderFor(cache, linkSetup);
-  updateFeet(cache, linkSetup, state);
-  for (int r = 1; r <= state.receptorCount; ++r) {
-    const float c = computeCell(hour, linkSetup, ladder, state.receptors[r], cache.feet[r], done.elements);
-    // The output factor applied per cell gives the same bits as a final sweep.
-    state.concentrationAt(l, r) = c * state.outputFactor;
+  updatePlaces(cache, linkSetup, state);
+  kernels.setupReceptors(hour, linkSetup, cache.places.data(), receptorCount, buffers.receptors.data());
+
+  std::vector<PlacedElement>& placed = buffers.placed;
+  placed.clear();
+  long long taken = 0;
+  for (int i = 0; i < receptorCount; ++i) {
+    const ReceptorSetup& receptor = buffers.receptors[i];
+    buffers.firstPlaced[i] = static_cast<int>(placed.size());
+    // The walk needs only to know which elements are behind the receptor.
+    buffers.walkValue[i] = walkElements(receptor.uDn, receptor.uUp, ladder, [&](float e1, float e2) -> ElementResult {
+      ++taken;
+      ElementPlace place;
+      if (!placeElement(linkSetup.plume, receptor.plume, e1, e2, place)) return {ElementOutcome::behind, 0};
+      placed.push_back({place, i});
+      return {ElementOutcome::dropped, 0};
+    });
   }
-  done.cells += state.receptorCount;
+  buffers.firstPlaced[receptorCount] = static_cast<int>(placed.size());
+  buffers.results.resize(placed.size());
+  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(),
+                           static_cast<int>(placed.size()), buffers.results.data());
+
+  for (int i = 0; i < receptorCount; ++i) {
+    float sum = 0;
+    if (std::isnan(buffers.walkValue[i])) {
+      sum = buffers.walkValue[i];
+    } else {
+      for (int e = buffers.firstPlaced[i]; e < buffers.firstPlaced[i + 1]; ++e)
+        if (buffers.results[e].outcome == ElementOutcome::amount) sum += buffers.results[e].amount;
+    }
+    // The output factor applied per cell gives the same bits as a final sweep.
+    state.concentrationAt(l, i + 1) = sum * state.outputFactor;
+  }
+  done.elements += taken;
+  done.cells += receptorCount;
 }
 
 // The hour's links, handed out one at a time to whichever worker is free.
@@ -87,12 +129,16 @@ struct HourJob {
   RunState& state;
   const HourSetup& hour;
   std::vector<LinkCache>& caches;
+  std::vector<ElementBuffers>& buffers;
+  const std::function<void()>& alongside;  // the calling thread's work before its links
   std::atomic<int> nextLink{1};
   std::atomic<long long> cells{0}, elements{0};
 
-  void operator()(int /*worker*/) {
+  void operator()(int worker) {
+    if (worker == 0) alongside();
     WorkDone done;  // counted per worker, added once at the end
-    for (int l = nextLink++; l <= state.linkCount; l = nextLink++) computeLinkRow(state, hour, caches[l], l, done);
+    for (int l = nextLink++; l <= state.linkCount; l = nextLink++)
+      computeLinkRow(state, hour, caches[l], buffers[worker], l, done);
     cells += done.cells;
     elements += done.elements;
   }
@@ -129,34 +175,29 @@ void buildLadder(ElementLadder& ladder, float W, float g) {
   }
 }
 
-float computeCell(const HourSetup& hour, const LinkSetup& link, const ElementLadder& ladder,
-                  const Receptor& receptor, const AlongLink& foot, long long& elements) {
-  const ReceptorSetup r = setupReceptor(hour, link, receptor, foot);
-  long long taken = 0;
-  const float sum = walkElements(r.uDn, r.uUp, ladder, [&](float e1, float e2) {
-    ++taken;
-    return elementContribution(hour.plume, link.plume, r.plume, e1, e2);
-  });
-  elements += taken;
-  return sum;
-}
-
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
   ElementLadder ladder;
   buildLadder(ladder, link.W, link.g);
-  long long elements = 0;
-  return computeCell(hour, link, ladder, receptor, receptorFoot(link, receptor), elements);
+  const ReceptorSetup r = setupReceptor(hour, link, receptor, receptorFoot(link, receptor));
+  return walkElements(r.uDn, r.uUp, ladder, [&](float e1, float e2) {
+    return elementContribution(hour.plume, link.plume, r.plume, e1, e2);
+  });
 }
 
-void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace) {
+void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
+                               const std::function<void()>& alongside) {
   if (state.met.calm) {  // zeros, and no output factor
+    alongside();
     for (int l = 1; l <= state.linkCount; ++l)
       for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
     return;
   }
-  checkStabilityClass(state);
+  if (state.met.stabilityClass < 1 || state.met.stabilityClass > kStabilityClasses) {
+    alongside();  // what comes before the stop is written as it would be in any hour
+    checkStabilityClass(state);
+  }
   const HourSetup hour = setupHour(state);
-  HourJob job{state, hour, workspace.links};
+  HourJob job{state, hour, workspace.links, workspace.buffers, alongside};
   workspace.pool.run(job);
   state.loop.hoursComputed += 1;
   state.loop.cellsComputed += job.cells;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
 #include "core/limits.h"
 #include "core/worker_pool.h"
+#include "dispersion/element_lanes.h"
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
 
@@ -31,24 +33,38 @@ struct ElementLadder {
 void buildLadder(ElementLadder& ladder, float W, float g);
 
 // What the computation keeps from hour to hour of a run for one link: the
-// foot points of the receptors on it, valid while its end points and length
-// stay as recorded (a queue link's change with its queue), and its element
-// ladders, one per growth ratio, valid while its width stays the same.
+// receptors with their foot points on it (receptor r at r - 1), valid while
+// its end points and length stay as recorded (a queue link's change with its
+// queue), and its element ladders, one per growth ratio, valid while its
+// width stays the same.
 struct LinkCache {
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   double LENGTH = -1;  // matches no link at first
-  std::array<AlongLink, kMaxReceptors + 1> feet{};
+  std::array<ReceptorPlace, kMaxReceptors> places{};
   float ladderW = -1;
   std::array<bool, 4> laddersBuilt{};
   std::array<ElementLadder, 4> ladders{};
 };
 
-// Workers and link caches of the hour loop, created once per run.
+// What one worker gathers while it computes a link: the receptors' plume
+// quantities, the elements their walks place (in walk order, receptor by
+// receptor) and the elements' outcomes, evaluated together.
+// Receptor r is at r - 1 in each array.
+struct ElementBuffers {
+  std::array<ReceptorSetup, kMaxReceptors> receptors{};
+  std::array<float, kMaxReceptors> walkValue{};  // not a number where a walk reached the cap
+  std::array<int, kMaxReceptors + 1> firstPlaced{};  // receptor r's elements: firstPlaced[r - 1] .. firstPlaced[r] - 1
+  std::vector<PlacedElement> placed;
+  std::vector<ElementResult> results;
+};
+
+// Workers, link caches and element buffers of the hour loop, created once per run.
 struct LineSourceWorkspace {
   explicit LineSourceWorkspace(int threadCount, const ThreadStarter& start = startThread)
-      : pool(threadCount, start), links(kMaxLinks + 1) {}
+      : pool(threadCount, start), links(kMaxLinks + 1), buffers(pool.threadCount()) {}
   WorkerPool pool;
   std::vector<LinkCache> links;
+  std::vector<ElementBuffers> buffers;  // one per worker
 };
 
 // Stops the run when the hour's stability class has no dispersion
@@ -61,14 +77,17 @@ void computeHourConcentrations(RunState& state);
 
 // The same, with the links shared out among the workspace's workers. Every
 // cell is computed on its own from read-only set-up values, so the table
-// holds the same bits whatever the number of workers.
-void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace);
+// holds the same bits whatever the number of workers. The calling thread
+// first does alongside(), which must neither change what the cells are
+// computed from nor read the table, while the other workers start on the
+// links; a stop in it is raised once the workers have finished.
+void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
+                               const std::function<void()>& alongside = [] {});
 
 // Concentration of one link at one receptor before the output factor, from
-// read-only set-up values only: cells can be computed in any order or
-// concurrently with the same bits. Adds the elements taken to elements.
-float computeCell(const HourSetup& hour, const LinkSetup& link, const ElementLadder& ladder,
-                  const Receptor& receptor, const AlongLink& foot, long long& elements);
+// read-only set-up values only, one element at a time: the reference that
+// the hour's computation, which evaluates a link's elements together, gives
+// bit for bit.
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor);
 
 // Elements of one walk phase at most. With finite link ends and a width above

@@ -37,8 +37,8 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
   if (!loop.hourNeeded) return;
 
   if (!state.met.calm) computeQueues(state);
-  writeLinkPages(state);
-  computeHourConcentrations(state, workspace);
+  // The link pages are written while the other workers take the first links.
+  computeHourConcentrations(state, workspace, [&state] { writeLinkPages(state); });
   roundAndTotalHour(state);
   addHourContributions(state);
   // The time series holds each hour once: the contribution pass writes no lines.

@@ -1,4 +1,4 @@
-#include "dispersion/element_plume.h"
+#include "dispersion/element_place.h"
 
 #include <gtest/gtest.h>
 

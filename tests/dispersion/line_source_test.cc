@@ -11,6 +11,7 @@
 
 #include "core/run_stop.h"
 #include "dispersion/dispersion_setup.h"
+#include "dispersion/element_place.h"
 #include "test_run.h"
 
 namespace {

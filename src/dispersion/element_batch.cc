@@ -1,0 +1,50 @@
+#include "dispersion/element_batch.h"
+
+#include <array>
+
+#include "core/run_state.h"
+
+namespace {
+
+void elementsOneAtATime(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
+                        const PlacedElement* elements, int count, ElementResult* results) {
+  for (int i = 0; i < count; ++i)
+    results[i] = placedElementContribution(hour, link, receptors[elements[i].receptor].plume, elements[i].place);
+}
+
+void receptorsOneAtATime(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
+                         ReceptorSetup* receptors) {
+  for (int i = 0; i < count; ++i) {
+    const Receptor receptor{"", places[i].X, places[i].Y, places[i].Z};
+    receptors[i] = setupReceptor(hour, link, receptor, places[i].foot);
+  }
+}
+
+bool always() { return true; }
+
+#if defined(__x86_64__)
+bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
+#endif
+
+const std::array kKernels = {
+    LaneKernels{"one at a time", elementsOneAtATime, receptorsOneAtATime, always},
+    LaneKernels{"baseline", elementLanesBaseline, receptorLanesBaseline, always},
+#if defined(__x86_64__)
+    LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, hasAvx2},
+    LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, hasAvx512},
+#endif
+};
+
+}  // namespace
+
+std::span<const LaneKernels> laneKernels() { return kKernels; }
+
+const LaneKernels& chosenLaneKernels() {
+  static const LaneKernels& chosen = []() -> const LaneKernels& {
+    for (auto k = kKernels.rbegin(); k != kKernels.rend(); ++k)
+      if (k->runsHere()) return *k;
+    return kKernels.front();
+  }();
+  return chosen;
+}

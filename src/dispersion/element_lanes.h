@@ -1,0 +1,51 @@
+#pragma once
+
+// The element plume across eight lanes at once: the elements of one link and
+// hour that are not behind their receptors, each lane one element; and the
+// receptors' set-up for a link, each lane one receptor. Every
+// lane takes the very operations of placedElementContribution, in the same
+// order and precision (vector units round each add, multiply, divide and
+// square root as scalar code does), and calls the same scalar power and
+// exponential functions, so every result has the bits of the one-at-a-time
+// computation (placedElementContribution, setupReceptor). The kernel is compiled once per instruction set; the
+// processor's own is chosen at run time (element_batch.h).
+//
+// This header is shared with code compiled for wider instruction sets than
+// the program's baseline, so it declares plain types and functions only.
+
+#include "dispersion/element_plume.h"
+#include "dispersion/link_plume_setup.h"
+
+// An element that is not behind its receptor; receptor indexes the
+// receptors handed to the kernel with it.
+struct PlacedElement {
+  ElementPlace place;
+  int receptor = 0;
+};
+
+// A receptor's place for the kernels: its coordinates and its foot on the
+// link's line.
+struct ReceptorPlace {
+  float X = 0, Y = 0, Z = 0;
+  AlongLink foot;
+};
+
+// Each sets results[i] = placedElementContribution(hour, link,
+// receptors[elements[i].receptor].plume, elements[i].place) for i = 0 .. count - 1.
+#define TARNWICK_ELEMENT_LANES(name)                                                                    \
+  void name(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,              \
+            const PlacedElement* elements, int count, ElementResult* results)
+// Each sets receptors[i] = setupReceptor(hour, link, the receptor at places[i], places[i].foot)
+// for i = 0 .. count - 1.
+#define TARNWICK_RECEPTOR_LANES(name)                                                                   \
+  void name(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,      \
+            ReceptorSetup* receptors)
+
+TARNWICK_ELEMENT_LANES(elementLanesBaseline);
+TARNWICK_RECEPTOR_LANES(receptorLanesBaseline);
+#if defined(__x86_64__)
+TARNWICK_ELEMENT_LANES(elementLanesAvx2);
+TARNWICK_RECEPTOR_LANES(receptorLanesAvx2);
+TARNWICK_ELEMENT_LANES(elementLanesAvx512);
+TARNWICK_RECEPTOR_LANES(receptorLanesAvx512);
+#endif

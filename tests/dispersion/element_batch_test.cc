@@ -1,0 +1,192 @@
+#include "dispersion/element_batch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dispersion/dispersion_setup.h"
+#include "dispersion/element_place.h"
+#include "dispersion/line_source.h"
+#include "test_run.h"
+
+// Every lane kernel must give the bits of the one-at-a-time computation, for
+// every input. These tests run each kernel this processor has, whatever the
+// program would choose, over random sites, hours and elements: those the
+// element walk places and wild ones that reach the kernels' rare branches.
+
+namespace {
+
+constexpr int kMaxRun = 60;
+
+std::uint32_t bitsOf(float v) {
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+std::uint64_t bitsOf(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// A random hour, link and receptors, CO or PM, with every link type.
+struct RandomSite {
+  TestRun run;
+  HourSetup hour;
+  LinkSetup link;
+  std::vector<ReceptorPlace> places;
+
+  explicit RandomSite(std::mt19937& random) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    RunState& state = run.state;
+    const char* types[] = {"AG", "BR", "FL", "DP"};
+    Link& link = state.links[1];
+    link.TYPE = types[random() % 4];
+    link.H = link.TYPE == "AG" ? 0.0f : link.TYPE == "DP" ? -10.0f * unit(random) : 10.0f * unit(random);
+    link.X1 = 400 * unit(random) - 200;
+    link.Y1 = 400 * unit(random) - 200;
+    const float length = random() % 8 == 0 ? 0.5f + unit(random) : 5 + 800 * unit(random);
+    const float bearing = random() % 8 == 0 ? 90.0f * (random() % 4) : 360 * unit(random);
+    link.X2 = link.X1 + length * std::sin(bearing * 0.01745329f);
+    link.Y2 = link.Y1 + length * std::cos(bearing * 0.01745329f);
+    link.LENGTH = std::sqrt(static_cast<double>(link.X2 - link.X1) * (link.X2 - link.X1) +
+                            static_cast<double>(link.Y2 - link.Y1) * (link.Y2 - link.Y1));
+    link.BRG = bearing;
+    link.W = 3 + 40 * unit(random);
+    LinkHour& linkHour = state.linkHours[1];
+    linkHour.VPH = 5000 * unit(random);
+    linkHour.EF = 50 * unit(random);
+    linkHour.linkActive = 1;
+    MetHour& met = state.met;
+    met.windDirection = random() % 6 == 0 ? 45.0f * (random() % 8) : 360 * unit(random);
+    met.windSpeed = 1 + 10 * unit(random);
+    met.stabilityClass = 1 + static_cast<int>(random() % 6);
+    met.mixHeight = random() % 3 == 0 ? 10000 + 100 * unit(random) : 5 + 3000 * unit(random);
+    state.ATIM = 60;
+    state.Z0 = 3 + 300 * unit(random);
+    if (random() % 2 == 0) {  // PM: settling and deposition
+      state.VS = 2 * unit(random);
+      state.VD = 2 * unit(random);
+    }
+    setupDispersion(state);
+    hour = setupHour(state);
+    this->link = setupLink(hour, link, linkHour);
+    const int count = 1 + static_cast<int>(random() % kMaxRun);
+    for (int i = 0; i < count; ++i) {
+      // Receptors near the link, some on it or on its line.
+      Receptor receptor{"R", link.X1 + 600 * unit(random) - 300, link.Y1 + 600 * unit(random) - 300,
+                        random() % 5 == 0 ? 0.0f : 0.5f + 20 * unit(random)};
+      if (random() % 10 == 0) {
+        receptor.X = link.X1 + (link.X2 - link.X1) * unit(random);
+        receptor.Y = link.Y1 + (link.Y2 - link.Y1) * unit(random);
+      }
+      places.push_back({receptor.X, receptor.Y, receptor.Z, receptorFoot(this->link, receptor)});
+    }
+  }
+};
+
+// A float of random sign and magnitude from about 1e-6 to 1e6, now and then 0.
+float wildValue(std::mt19937& random) {
+  if (random() % 50 == 0) return 0.0f;
+  const float magnitude = std::pow(10.0f, std::uniform_real_distribution<float>(-6.0f, 6.0f)(random));
+  return random() % 2 ? magnitude : -magnitude;
+}
+
+bool sameResult(const ElementResult& a, const ElementResult& b) {
+  return a.outcome == b.outcome && bitsOf(a.amount) == bitsOf(b.amount);
+}
+
+bool sameReceptor(const ReceptorSetup& a, const ReceptorSetup& b) {
+  const PlumeReceptor &p = a.plume, &q = b.plume;
+  return bitsOf(a.uDn) == bitsOf(b.uDn) && bitsOf(a.uUp) == bitsOf(b.uUp) && bitsOf(p.p) == bitsOf(q.p) &&
+         bitsOf(p.absP) == bitsOf(q.absP) && bitsOf(p.pTan) == bitsOf(q.pTan) &&
+         bitsOf(p.pSquared) == bitsOf(q.pSquared) && bitsOf(p.z) == bitsOf(q.z) &&
+         bitsOf(p.rampFactor) == bitsOf(q.rampFactor) && bitsOf(p.v1Sqrt2Pi) == bitsOf(q.v1Sqrt2Pi) &&
+         bitsOf(p.hsPlusZ) == bitsOf(q.hsPlusZ) && bitsOf(p.v1HsPlusZ) == bitsOf(q.v1HsPlusZ) &&
+         bitsOf(p.zMinusHs) == bitsOf(q.zMinusHs) && bitsOf(p.vsZMinusHs) == bitsOf(q.vsZMinusHs);
+}
+
+}  // namespace
+
+TEST(LaneKernels, TheReferenceComesFirstAndTheChosenSetRunsHere) {
+  const auto kernels = laneKernels();
+  ASSERT_GE(kernels.size(), 2u);
+  EXPECT_EQ(std::string(kernels[0].name), "one at a time");
+  EXPECT_TRUE(chosenLaneKernels().runsHere());
+  for (const LaneKernels& k : kernels)
+    if (!k.runsHere()) std::printf("The %s kernels are not tested: this processor lacks them.\n", k.name);
+}
+
+// About two million elements and a hundred thousand receptors per kernel.
+TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
+  std::mt19937 random(20261216);
+  const auto kernels = laneKernels();
+  const LaneKernels& reference = kernels[0];
+  std::vector<long long> elementsCompared(kernels.size()), receptorsCompared(kernels.size());
+  long long amounts = 0, dropped = 0, nonZero = 0;
+  for (int site = 0; site < 6000; ++site) {
+    RandomSite s(random);
+    const int count = static_cast<int>(s.places.size());
+    std::vector<ReceptorSetup> expected(count), got(count);
+    reference.setupReceptors(s.hour, s.link, s.places.data(), count, expected.data());
+
+    // The elements the walk places, then wild ones.
+    std::vector<PlacedElement> placed;
+    ElementLadder ladder;
+    buildLadder(ladder, s.link.W, s.link.g);
+    for (int i = 0; i < count; ++i)
+      walkElements(expected[i].uDn, expected[i].uUp, ladder, [&](float e1, float e2) -> ElementResult {
+        ElementPlace place;
+        if (!placeElement(s.link.plume, expected[i].plume, e1, e2, place)) return {ElementOutcome::behind, 0};
+        placed.push_back({place, i});
+        return {ElementOutcome::dropped, 0};
+      });
+    for (int n = 0; n < 250; ++n) {
+      const float m = std::fabs(wildValue(random));
+      const float chord = random() % 4 ? s.link.plume.wOverSin : m / s.link.plume.cosAlpha;
+      const float x = random() % 3 ? wildValue(random) : chord * (2 * (random() % 1000) / 1000.0f - 1);
+      placed.push_back({{m, wildValue(random), chord, x}, static_cast<int>(random() % count)});
+    }
+    std::vector<ElementResult> want(placed.size()), have(placed.size());
+    reference.evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.data(),
+                               static_cast<int>(placed.size()), want.data());
+    for (const ElementResult& r : want) {
+      amounts += r.outcome == ElementOutcome::amount;
+      dropped += r.outcome == ElementOutcome::dropped;
+      nonZero += r.amount != 0;
+    }
+
+    for (size_t k = 1; k < kernels.size(); ++k) {
+      if (!kernels[k].runsHere()) continue;
+      kernels[k].setupReceptors(s.hour, s.link, s.places.data(), count, got.data());
+      for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(sameReceptor(got[i], expected[i]))
+            << kernels[k].name << ": site " << site << ", receptor " << i << " at " << s.places[i].X << ", "
+            << s.places[i].Y;
+      receptorsCompared[k] += count;
+      // Any count, so that the last block of lanes is partly filled.
+      const int taken = static_cast<int>(placed.size()) - static_cast<int>(random() % 8);
+      kernels[k].evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.data(), taken, have.data());
+      for (int i = 0; i < taken; ++i)
+        ASSERT_TRUE(sameResult(have[i], want[i]))
+            << kernels[k].name << ": site " << site << ", element " << i << " (m " << placed[i].place.m << ", c "
+            << placed[i].place.c << ", chord " << placed[i].place.chord << ", x " << placed[i].place.x
+            << "): amount " << have[i].amount << " against " << want[i].amount;
+      elementsCompared[k] += taken;
+    }
+  }
+  // Every outcome was reached, and most of the elements have an amount.
+  EXPECT_GT(dropped, 1000);
+  EXPECT_GT(nonZero, 100000);
+  EXPECT_GT(amounts, 1000000);
+  for (size_t k = 1; k < kernels.size(); ++k)
+    if (kernels[k].runsHere()) {
+      EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
+      EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
+    }
+}
