@@ -1,6 +1,7 @@
 // Runs one benchmark deck in-process, exactly as the program does, and prints
-// what the run cost: wall time, threads, hours, link-receptor cells and
-// elements evaluated, nanoseconds per element and peak memory.
+// what the run cost: wall time, threads, the lane kernels used, hours,
+// link-receptor cells and elements evaluated, nanoseconds per element, the
+// serial time (outside the workers' cells) per hour and peak memory.
 //
 //     bench_run DECKDIR NAME
 //
@@ -18,6 +19,7 @@
 
 #include "core/run_state.h"
 #include "core/worker_pool.h"
+#include "dispersion/element_batch.h"
 #include "driver/run_driver.h"
 
 int main(int argc, char** argv) {
@@ -39,10 +41,15 @@ int main(int argc, char** argv) {
   const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   const LoopState& loop = state->loop;
   const double elements = static_cast<double>(loop.elementsComputed);
-  std::printf("%-4s wall %7.2f s  cpu %7.2f s  threads %d  hours %lld  cells %lld  elements %lld  "
-              "ns/element %.1f (wall) %.1f (cpu)  peak %ld kB  status %d\n",
-              argv[2], seconds, cpu, processorCount(), loop.hoursComputed, loop.cellsComputed,
-              loop.elementsComputed, elements > 0 ? 1e9 * seconds / elements : 0.0,
-              elements > 0 ? 1e9 * cpu / elements : 0.0, usage.ru_maxrss, status);
+  // Serial: everything outside the workers' cells (reading, the queues,
+  // statistics, writing), per hour computed.
+  const double serial = seconds - loop.cellSeconds;
+  std::printf("%-4s wall %7.2f s  cpu %7.2f s  threads %d  kernels %s  hours %lld  cells %lld  elements %lld  "
+              "ns/element %.1f (wall) %.1f (cpu)  serial %.2f s = %.3f ms/hour (%.1f %%)  peak %ld kB  status %d\n",
+              argv[2], seconds, cpu, processorCount(), chosenLaneKernels().name, loop.hoursComputed,
+              loop.cellsComputed, loop.elementsComputed, elements > 0 ? 1e9 * seconds / elements : 0.0,
+              elements > 0 ? 1e9 * cpu / elements : 0.0, serial,
+              loop.hoursComputed > 0 ? 1e3 * serial / loop.hoursComputed : 0.0, 100 * serial / seconds,
+              usage.ru_maxrss, status);
   return status;
 }

@@ -6,7 +6,8 @@
 #
 #     bench/run_bench.sh [BUILD]
 #
-# RUNS=n repeats each deck n times and prints the median wall time.
+# RUNS=n repeats each deck n times and prints the median wall time. At the
+# end the medians are set against the baseline's (bench/baseline_walls).
 # ONE_THREAD=1 also runs each deck on one processor (taskset), for the speed-up.
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,6 +21,8 @@ ${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/li
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 status=0
+mkdir -p "$BUILD/bench"
+: > "$BUILD/bench/walls"
 for deck in co pm; do
   mode=$(echo $deck | tr a-z A-Z | cut -c1)
   dir="$BUILD/bench/$deck"
@@ -34,9 +37,21 @@ for deck in co pm; do
       $prefix "$BUILD/bench_run" "$dir" "$(echo $deck | tr a-z A-Z)" | tee -a "$BUILD/bench/$deck.runs"
       i=$((i + 1))
     done
-    [ "$RUNS" -gt 1 ] && echo "$(echo $deck | tr a-z A-Z)  median wall $(awk '{ print $3 }' "$BUILD/bench/$deck.runs" | median) s over $RUNS runs"
+    wall=$(awk '{ print $3 }' "$BUILD/bench/$deck.runs" | median)
+    [ "$RUNS" -gt 1 ] && echo "$(echo $deck | tr a-z A-Z)  median wall $wall s over $RUNS runs"
+    echo "$deck $threads $wall" >> "$BUILD/bench/walls"
     python3 bench/output_sums.py "$dir" "bench/expected/$deck.sha256" || status=1
   done
 done
 [ $status = 0 ] && echo "Outputs of both decks identical to bench/expected (clock masked)."
+
+# Against the baseline medians (bench/baseline_walls, from bench/baseline.md).
+echo "Wall time against the baseline (median of the runs here; 'two' is every processor, 'one' is taskset):"
+awk 'NR == FNR { base[$1 " " $2] = $3; next }
+     { key = $1 " " $2; now[key] = $3
+       printf "  %s %-4s %8.2f s at the baseline, %8.2f s now: %.2fx faster\n", toupper($1),
+              ($2 == "all" ? "two" : "one"), base[key], $3, base[key] / $3 }
+     END { for (d in now) if (d ~ / all$/) { o = d; sub(/ all$/, " one", o)
+             if (o in now) printf "  %s two cores %.2fx one core\n", toupper(substr(d, 1, 2)), now[o] / now[d] } }' \
+  bench/baseline_walls "$BUILD/bench/walls"
 exit $status

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -198,7 +199,9 @@ void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
   }
   const HourSetup hour = setupHour(state);
   HourJob job{state, hour, workspace.links, workspace.buffers, alongside};
+  const auto start = std::chrono::steady_clock::now();
   workspace.pool.run(job);
+  state.loop.cellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.loop.hoursComputed += 1;
   state.loop.cellsComputed += job.cells;
   state.loop.elementsComputed += job.elements;
