@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/run_state.h"
-#include "dispersion/element_walk.h"
 
 namespace {
 
@@ -29,11 +28,11 @@ bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
 #endif
 
 const std::array kKernels = {
-    LaneKernels{"one at a time", elementsOneAtATime, receptorsOneAtATime, walkOneAtATime, always},
-    LaneKernels{"baseline", elementLanesBaseline, receptorLanesBaseline, walkLanesBaseline, always},
+    LaneKernels{"one at a time", elementsOneAtATime, receptorsOneAtATime, always},
+    LaneKernels{"baseline", elementLanesBaseline, receptorLanesBaseline, always},
 #if defined(__x86_64__)
-    LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, walkLanesAvx2, hasAvx2},
-    LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, walkLanesAvx512, hasAvx512},
+    LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, hasAvx2},
+    LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, hasAvx512},
 #endif
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The kernels this program holds for the receptors' set-up, the element
-// walks and the element plume of a link, and the ones the processor runs best, chosen once at run
-// time. All give the same bits as setupReceptor, walkElements and the
-// element plume taken one at a time; they differ only in speed.
+// The kernels this program holds for the receptors' set-up and the element
+// plume of a link, and the ones the processor runs best, chosen once at run
+// time. All give the same bits as setupReceptor and the element plume taken
+// one at a time; they differ only in speed.
 
 #include <span>
 
@@ -14,19 +14,14 @@ using ElementLanesFunction = void (*)(const PlumeHour& hour, const PlumeLink& li
 using ReceptorLanesFunction = void (*)(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places,
                                        int count, ReceptorSetup* receptors);
 
-using WalkLanesFunction = int (*)(const PlumeLink& link, const float* ladderEnds, float W, float g,
-                                  const ReceptorSetup* receptors, int first, int count, PlacedElement* placed,
-                                  float* walkValue, long long& taken);
-
 struct LaneKernels {
   const char* name;
   ElementLanesFunction evaluateElements;
   ReceptorLanesFunction setupReceptors;
-  WalkLanesFunction walkReceptors;  // at most eight receptors a call
   bool (*runsHere)();  // whether this processor has the kernels' instruction set
 };
 
-// Every set compiled in: "one at a time" (setupReceptor, walkElements and
+// Every set compiled in: "one at a time" (setupReceptor and
 // placedElementContribution in turn), "baseline", and on x86-64 "avx2" and
 // "avx512".
 std::span<const LaneKernels> laneKernels();

@@ -23,21 +23,6 @@ struct PlacedElement {
   int receptor = 0;
 };
 
-// Lanes of every kernel: elements, receptors or walks taken at once.
-constexpr int kKernelLanes = 8;
-
-// Ends in an element ladder (ElementLadder, element_walk.h).
-constexpr int kLadderSize = 64;
-
-// Elements of one walk phase at most. With finite link ends and a width above
-// 0 a phase ends within about 1000 elements (the ends overflow to infinity,
-// which passes every link end, by then even for the narrowest width and the
-// smallest growth ratio); only ends that are not a number could walk on.
-constexpr int kMaxPhaseElements = 4096;
-
-// The most elements the walks of eight receptors can place.
-constexpr int kMaxPlacedPerEight = kKernelLanes * (2 * kMaxPhaseElements + 2);
-
 // A receptor's place for the kernels: its coordinates and its foot on the
 // link's line.
 struct ReceptorPlace {
@@ -56,24 +41,11 @@ struct ReceptorPlace {
   void name(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,      \
             ReceptorSetup* receptors)
 
-// Each walks the link for receptors[first .. first + count - 1], count at
-// most eight, as walkElements does with placeElement for each receptor: the
-// elements that are not behind their receptor go to placed (each receptor's
-// in walk order, the receptors' interleaved), and the function returns how
-// many. walkValue[first + i] is 0, or not a number where the walk reached the
-// phase cap; taken counts the elements evaluated.
-#define TARNWICK_WALK_LANES(name)                                                                       \
-  int name(const PlumeLink& link, const float* ladderEnds, float W, float g, const ReceptorSetup* receptors, \
-           int first, int count, PlacedElement* placed, float* walkValue, long long& taken)
-
 TARNWICK_ELEMENT_LANES(elementLanesBaseline);
 TARNWICK_RECEPTOR_LANES(receptorLanesBaseline);
-TARNWICK_WALK_LANES(walkLanesBaseline);
 #if defined(__x86_64__)
 TARNWICK_ELEMENT_LANES(elementLanesAvx2);
 TARNWICK_RECEPTOR_LANES(receptorLanesAvx2);
-TARNWICK_WALK_LANES(walkLanesAvx2);
 TARNWICK_ELEMENT_LANES(elementLanesAvx512);
 TARNWICK_RECEPTOR_LANES(receptorLanesAvx512);
-TARNWICK_WALK_LANES(walkLanesAvx512);
 #endif

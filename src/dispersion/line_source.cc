@@ -1,6 +1,5 @@
 #include "dispersion/line_source.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -90,27 +89,34 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   updatePlaces(cache, linkSetup, state);
   kernels.setupReceptors(hour, linkSetup, cache.places.data(), receptorCount, buffers.receptors.data());
 
-  // The walks, eight receptors at a time.
   std::vector<PlacedElement>& placed = buffers.placed;
-  int placedCount = 0;
+  placed.clear();
   long long taken = 0;
-  for (int first = 0; first < receptorCount; first += kKernelLanes) {
-    if (placed.size() < static_cast<size_t>(placedCount + kMaxPlacedPerEight))
-      placed.resize(placedCount + kMaxPlacedPerEight);
-    placedCount += kernels.walkReceptors(linkSetup.plume, ladder.ends.data(), ladder.W, ladder.g,
-                                         buffers.receptors.data(), first, std::min(kKernelLanes, receptorCount - first),
-                                         placed.data() + placedCount, buffers.walkValue.data(), taken);
-  }
-  if (buffers.results.size() < static_cast<size_t>(placedCount)) buffers.results.resize(placedCount);
-  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(), placedCount,
-                           buffers.results.data());
-
-  // Each receptor's amounts summed in its walk order.
-  std::fill(buffers.sum.begin(), buffers.sum.begin() + receptorCount, 0.0f);
-  for (int e = 0; e < placedCount; ++e)
-    if (buffers.results[e].outcome == ElementOutcome::amount) buffers.sum[placed[e].receptor] += buffers.results[e].amount;
   for (int i = 0; i < receptorCount; ++i) {
-    const float sum = std::isnan(buffers.walkValue[i]) ? buffers.walkValue[i] : buffers.sum[i];
+    const ReceptorSetup& receptor = buffers.receptors[i];
+    buffers.firstPlaced[i] = static_cast<int>(placed.size());
+    // The walk needs only to know which elements are behind the receptor.
+    buffers.walkValue[i] = walkElements(receptor.uDn, receptor.uUp, ladder, [&](float e1, float e2) -> ElementResult {
+      ++taken;
+      ElementPlace place;
+      if (!placeElement(linkSetup.plume, receptor.plume, e1, e2, place)) return {ElementOutcome::behind, 0};
+      placed.push_back({place, i});
+      return {ElementOutcome::dropped, 0};
+    });
+  }
+  buffers.firstPlaced[receptorCount] = static_cast<int>(placed.size());
+  buffers.results.resize(placed.size());
+  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(),
+                           static_cast<int>(placed.size()), buffers.results.data());
+
+  for (int i = 0; i < receptorCount; ++i) {
+    float sum = 0;
+    if (std::isnan(buffers.walkValue[i])) {
+      sum = buffers.walkValue[i];
+    } else {
+      for (int e = buffers.firstPlaced[i]; e < buffers.firstPlaced[i + 1]; ++e)
+        if (buffers.results[e].outcome == ElementOutcome::amount) sum += buffers.results[e].amount;
+    }
     // The output factor applied per cell gives the same bits as a final sweep.
     state.concentrationAt(l, i + 1) = sum * state.outputFactor;
   }
@@ -140,6 +146,35 @@ struct HourJob {
 };
 
 }  // namespace
+
+const float* growthPowers(float g) {
+  static const auto tables = [] {
+    std::array<std::array<float, kTabledPowers>, 4> t{};
+    // Read through volatile so that the compiler cannot fold the powers with
+    // its own (differently rounded) arithmetic: the walk must see std::pow's bits.
+    static volatile const float ratios[4] = {1.1f, 1.5f, 2.0f, 4.0f};
+    for (int i = 0; i < 4; ++i)
+      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = std::pow(ratios[i], static_cast<float>(n));
+    return t;
+  }();
+  if (g == 1.1f) return tables[0].data();
+  if (g == 1.5f) return tables[1].data();
+  if (g == 2.0f) return tables[2].data();
+  if (g == 4.0f) return tables[3].data();
+  return nullptr;
+}
+
+void buildLadder(ElementLadder& ladder, float W, float g) {
+  ladder.W = W;
+  ladder.g = g;
+  const float* powers = growthPowers(g);
+  ladder.ends[0] = 0;
+  ladder.ends[1] = W;
+  for (int k = 1; k + 1 < kLadderSize; ++k) {
+    const float gk = powers ? powers[k] : std::pow(g, static_cast<float>(k));
+    ladder.ends[k + 1] = ladder.ends[k] + W * gk;
+  }
+}
 
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
   ElementLadder ladder;

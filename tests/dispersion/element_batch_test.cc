@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,10 +16,9 @@
 
 // Every lane kernel must give the bits of the one-at-a-time computation, for
 // every input. These tests run each kernel this processor has, whatever the
-// program would choose, over random sites, hours and elements: the walks of
-// receptors near the link and far along its line (past the ladder's last
-// end), on it and off it, the elements they place, and wild elements that
-// reach the kernels' rare branches.
+// program would choose, over random sites, hours and elements: receptors
+// near the link, on it and far along its line, the elements their walks
+// place, and wild elements that reach the kernels' rare branches.
 
 namespace {
 
@@ -88,7 +85,7 @@ struct RandomSite {
       if (random() % 10 == 0) {  // on the link
         receptor.X = link.X1 + (link.X2 - link.X1) * unit(random);
         receptor.Y = link.Y1 + (link.Y2 - link.Y1) * unit(random);
-      } else if (random() % 20 == 0) {  // far along its line, beyond the ladder's last end
+      } else if (random() % 20 == 0) {  // far along its line, beyond the element ladder's last end
         const float along = 2e4f + 2e5f * unit(random);
         receptor.X = link.X1 + (link.X2 - link.X1) / length * along + 50 * unit(random);
         receptor.Y = link.Y1 + (link.Y2 - link.Y1) / length * along;
@@ -135,41 +132,25 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
   std::mt19937 random(20261216);
   const auto kernels = laneKernels();
   const LaneKernels& reference = kernels[0];
-  std::vector<long long> elementsCompared(kernels.size()), receptorsCompared(kernels.size()),
-      walksCompared(kernels.size());
-  long long amounts = 0, dropped = 0, nonZero = 0, capped = 0;
-  // Room for the most elements the walks of kMaxRun receptors can place.
-  std::vector<PlacedElement> walkedThere(kMaxPlacedPerEight * ((kMaxRun + 7) / 8)), walkedHere(walkedThere.size());
+  std::vector<long long> elementsCompared(kernels.size()), receptorsCompared(kernels.size());
+  long long amounts = 0, dropped = 0, nonZero = 0;
   for (int site = 0; site < 6000; ++site) {
     RandomSite s(random);
     const int count = static_cast<int>(s.places.size());
     std::vector<ReceptorSetup> expected(count), got(count);
     reference.setupReceptors(s.hour, s.link, s.places.data(), count, expected.data());
 
-    // The elements the walks place, then wild ones. Now and then a walk
-    // whose link ends lie exactly on element ends, or are not a number (both
-    // of them: it walks on to the phase cap).
+    // The elements the walk places, then wild ones.
+    std::vector<PlacedElement> placed;
     ElementLadder ladder;
     buildLadder(ladder, s.link.W, s.link.g);
-    std::vector<ReceptorSetup> walkers = expected;
-    if (site % 5 == 0) {
-      ReceptorSetup& odd = walkers[random() % count];
-      const float nan = std::numeric_limits<float>::quiet_NaN();
-      switch (random() % 5) {
-        case 0: odd.uDn = nan; break;
-        case 1: odd.uUp = nan; break;
-        case 2: odd.uDn = odd.uUp = nan; break;
-        default:
-          odd.uDn = (random() % 2 ? -1 : 1) * ladder.ends[random() % 12];
-          odd.uUp = ladder.ends[random() % 20];
-      }
-    }
-    std::vector<float> walkValue(count);
-    long long taken = 0;
-    const int walked = reference.walkReceptors(s.link.plume, ladder.ends.data(), ladder.W, ladder.g, walkers.data(),
-                                               0, count, walkedThere.data(), walkValue.data(), taken);
-    for (float v : walkValue) capped += std::isnan(v);
-    std::vector<PlacedElement> placed(walkedThere.begin(), walkedThere.begin() + walked);
+    for (int i = 0; i < count; ++i)
+      walkElements(expected[i].uDn, expected[i].uUp, ladder, [&](float e1, float e2) -> ElementResult {
+        ElementPlace place;
+        if (!placeElement(s.link.plume, expected[i].plume, e1, e2, place)) return {ElementOutcome::behind, 0};
+        placed.push_back({place, i});
+        return {ElementOutcome::dropped, 0};
+      });
     for (int n = 0; n < 250; ++n) {
       const float m = std::fabs(wildValue(random));
       const float chord = random() % 4 ? s.link.plume.wOverSin : m / s.link.plume.cosAlpha;
@@ -193,28 +174,6 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
             << kernels[k].name << ": site " << site << ", receptor " << i << " at " << s.places[i].X << ", "
             << s.places[i].Y;
       receptorsCompared[k] += count;
-      // The walks, eight receptors at a time: each receptor's elements in the same order.
-      std::vector<float> valueHere(count, 7.0f);
-      long long takenHere = 0;
-      int walkedCount = 0;
-      for (int first = 0; first < count; first += 8)
-        walkedCount += kernels[k].walkReceptors(s.link.plume, ladder.ends.data(), ladder.W, ladder.g, walkers.data(),
-                                                first, std::min(8, count - first), walkedHere.data() + walkedCount,
-                                                valueHere.data(), takenHere);
-      ASSERT_EQ(walkedCount, walked) << kernels[k].name << ": site " << site;
-      EXPECT_EQ(takenHere, taken) << kernels[k].name << ": site " << site;
-      std::stable_sort(walkedHere.begin(), walkedHere.begin() + walkedCount,
-                       [](const PlacedElement& a, const PlacedElement& b) { return a.receptor < b.receptor; });
-      for (int i = 0; i < walked; ++i) {
-        const PlacedElement &a = walkedHere[i], &b = placed[i];
-        ASSERT_TRUE(a.receptor == b.receptor && bitsOf(a.place.m) == bitsOf(b.place.m) &&
-                    bitsOf(a.place.c) == bitsOf(b.place.c) && bitsOf(a.place.chord) == bitsOf(b.place.chord) &&
-                    bitsOf(a.place.x) == bitsOf(b.place.x))
-            << kernels[k].name << ": site " << site << ", element " << i << " of receptor " << b.receptor;
-      }
-      for (int i = 0; i < count; ++i)
-        EXPECT_EQ(bitsOf(valueHere[i]), bitsOf(walkValue[i])) << kernels[k].name << ": site " << site << ", receptor " << i;
-      walksCompared[k] += count;
       // Any count, so that the last block of lanes is partly filled.
       const int taken = static_cast<int>(placed.size()) - static_cast<int>(random() % 8);
       kernels[k].evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.data(), taken, have.data());
@@ -228,13 +187,11 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
   }
   // Every outcome was reached, and most of the elements have an amount.
   EXPECT_GT(dropped, 1000);
-  EXPECT_GT(capped, 50);
   EXPECT_GT(nonZero, 100000);
   EXPECT_GT(amounts, 1000000);
   for (size_t k = 1; k < kernels.size(); ++k)
     if (kernels[k].runsHere()) {
       EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
       EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
-      EXPECT_GT(walksCompared[k], 100000) << kernels[k].name;
     }
 }
