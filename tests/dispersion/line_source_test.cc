@@ -353,3 +353,54 @@ TEST(HourConcentrations, AnyNumberOfWorkersGivesTheSameBits) {
   EXPECT_EQ(state.concentrationAt(4, 2), 0.0f);  // the inactive link
   EXPECT_GT(seen, 10);  // receptors downwind of a link
 }
+
+// The hour's computation takes a link's receptors and elements together;
+// each cell must still have the bits of the one-at-a-time reference.
+TEST(HourConcentrations, EveryCellHasTheBitsOfTheOneAtATimeReference) {
+  LineSourceRun run;
+  RunState& state = run.state;
+  state.linkCount = 12;
+  state.receptorCount = 21;
+  const char* types[] = {"AG", "BR", "FL", "DP"};
+  for (int l = 1; l <= state.linkCount; ++l) {
+    Link& link = state.links[l];
+    link = state.links[1];
+    link.X1 = 37.0f * l - 200;
+    link.Y1 = 11.0f * (l % 5);
+    const float length = 20.0f + 45.0f * (l % 7), bearing = 29.0f * l;
+    link.X2 = link.X1 + length * std::sin(bearing * 0.01745329f);
+    link.Y2 = link.Y1 + length * std::cos(bearing * 0.01745329f);
+    link.LENGTH = length;
+    link.BRG = bearing;
+    link.TYPE = types[l % 4];
+    link.H = l % 4 == 3 ? -3.5f : l % 4 == 0 ? 0.0f : 2.5f;
+    link.W = 8.0f + l;
+    state.linkHours[l] = state.linkHours[1];
+    state.linkHours[l].VPH = 150.0f * l;
+  }
+  for (int r = 1; r <= state.receptorCount; ++r)
+    state.receptors[r] = Receptor{"R", 23.0f * r - 240, 15.0f * (r % 9) - 60, r % 6 == 0 ? 0.0f : 1.8f};
+  state.receptors[5].X = state.links[3].X1;  // on a link end
+  state.receptors[5].Y = state.links[3].Y1;
+  state.outputFactor = 0.8731f;
+  int cells = 0;
+  for (int hour = 0; hour < 12; ++hour) {
+    state.met.windDirection = 31.0f * hour;
+    state.met.stabilityClass = 1 + hour % 6;
+    state.VS = hour % 3 == 2 ? 1.5f : 0.0f;  // with settling and deposition now and then
+    state.VD = hour % 3 == 2 ? 0.7f : 0.0f;
+    setupDispersion(state);
+    computeHourConcentrations(state);
+    const HourSetup setup = setupHour(state);
+    for (int l = 1; l <= state.linkCount; ++l) {
+      const LinkSetup link = setupLink(setup, state.links[l], state.linkHours[l]);
+      for (int r = 1; r <= state.receptorCount; ++r) {
+        const float want = computeCell(setup, link, state.receptors[r]) * state.outputFactor;
+        const float have = state.concentrationAt(l, r);
+        EXPECT_EQ(std::memcmp(&want, &have, sizeof want), 0) << "hour " << hour << ", link " << l << ", receptor " << r;
+        cells += have != 0;
+      }
+    }
+  }
+  EXPECT_GT(cells, 1000);
+}
