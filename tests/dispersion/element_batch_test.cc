@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -191,6 +192,8 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
   EXPECT_GT(amounts, 1000000);
   for (size_t k = 1; k < kernels.size(); ++k)
     if (kernels[k].runsHere()) {
+      std::printf("The %s kernels: %lld elements and %lld receptors, every bit as one at a time.\n",
+                  kernels[k].name, elementsCompared[k], receptorsCompared[k]);
       EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
       EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
     }
