@@ -1,5 +1,6 @@
 #include "format/layout_writer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -273,9 +274,7 @@ void appendFixed(std::string& out, double value, int width, int decimals) {
   if (std::isnan(value)) return appendRightAligned(out, "NaN", width);
   if (std::isinf(value)) return appendRightAligned(out, value < 0 ? "-Inf" : "Inf", width);
   if (std::fabs(value) >= 1e100) return appendAsterisks(out, width);
-  char buffer[192];
-  int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text(buffer, length);
+  std::string text = fixedPointText(value, decimals);
   if (decimals == 0) text += '.';
   if (width > 0 && static_cast<int>(text.size()) > width) {
     if (text.compare(0, 2, "0.") == 0) text.erase(0, 1);
@@ -481,4 +480,13 @@ std::string fitted(const std::string& text, size_t width) {
   std::string out = text.substr(0, width);
   out.resize(width, ' ');
   return out;
+}
+
+std::string fixedPointText(double value, int decimals) {
+  // std::to_chars with a precision is specified to write what printf writes.
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (result.ec == std::errc()) return std::string(buffer, result.ptr);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);  // too long: as printf cuts it
+  return std::string(buffer, std::min<int>(length, sizeof buffer - 1));
 }

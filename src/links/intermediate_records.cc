@@ -1,6 +1,5 @@
 #include "links/intermediate_records.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -27,9 +26,11 @@ const RecordLayout& queueLayout() {
 // The value's text without padding, with the field's decimals.
 std::string plainText(const RecordField& field, const LayoutValue& value) {
   if (field.kind == 'I') return std::to_string(value.integer);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", field.decimals, value.real);
-  return buffer;
+  std::string text = fixedPointText(value.real, field.decimals);
+  // Counted up to 63 characters: a longer value (1e56 and up) overflows its
+  // widened field, which then shows asterisks.
+  if (text.size() > 63) text.resize(63);
+  return text;
 }
 
 std::string fieldItem(char kind, int width, int decimals) {

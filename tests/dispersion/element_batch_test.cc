@@ -103,18 +103,24 @@ float wildValue(std::mt19937& random) {
   return random() % 2 ? magnitude : -magnitude;
 }
 
+// The same bits, or both not a number: the sign of a NaN is not fixed by the
+// arithmetic (the compiler may take the operands of a multiply in either
+// order) and shows in no file, as a total that is not a number stops the run.
+template <class Real>
+bool same(Real a, Real b) {
+  return bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b));
+}
+
 bool sameResult(const ElementResult& a, const ElementResult& b) {
-  return a.outcome == b.outcome && bitsOf(a.amount) == bitsOf(b.amount);
+  return a.outcome == b.outcome && same(a.amount, b.amount);
 }
 
 bool sameReceptor(const ReceptorSetup& a, const ReceptorSetup& b) {
   const PlumeReceptor &p = a.plume, &q = b.plume;
-  return bitsOf(a.uDn) == bitsOf(b.uDn) && bitsOf(a.uUp) == bitsOf(b.uUp) && bitsOf(p.p) == bitsOf(q.p) &&
-         bitsOf(p.absP) == bitsOf(q.absP) && bitsOf(p.pTan) == bitsOf(q.pTan) &&
-         bitsOf(p.pSquared) == bitsOf(q.pSquared) && bitsOf(p.z) == bitsOf(q.z) &&
-         bitsOf(p.rampFactor) == bitsOf(q.rampFactor) && bitsOf(p.v1Sqrt2Pi) == bitsOf(q.v1Sqrt2Pi) &&
-         bitsOf(p.hsPlusZ) == bitsOf(q.hsPlusZ) && bitsOf(p.v1HsPlusZ) == bitsOf(q.v1HsPlusZ) &&
-         bitsOf(p.zMinusHs) == bitsOf(q.zMinusHs) && bitsOf(p.vsZMinusHs) == bitsOf(q.vsZMinusHs);
+  return same(a.uDn, b.uDn) && same(a.uUp, b.uUp) && same(p.p, q.p) && same(p.absP, q.absP) &&
+         same(p.pTan, q.pTan) && same(p.pSquared, q.pSquared) && same(p.z, q.z) &&
+         same(p.rampFactor, q.rampFactor) && same(p.v1Sqrt2Pi, q.v1Sqrt2Pi) && same(p.hsPlusZ, q.hsPlusZ) &&
+         same(p.v1HsPlusZ, q.v1HsPlusZ) && same(p.zMinusHs, q.zMinusHs) && same(p.vsZMinusHs, q.vsZMinusHs);
 }
 
 }  // namespace
@@ -192,7 +198,7 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
   EXPECT_GT(amounts, 1000000);
   for (size_t k = 1; k < kernels.size(); ++k)
     if (kernels[k].runsHere()) {
-      std::printf("The %s kernels: %lld elements and %lld receptors, every bit as one at a time.\n",
+      std::printf("The %s kernels: %lld elements and %lld receptors, every bit as one at a time (NaN signs aside).\n",
                   kernels[k].name, elementsCompared[k], receptorsCompared[k]);
       EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
       EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
