@@ -113,10 +113,12 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
     // Elements that end short of the link's near end are skipped: pass them
     // at once, to the last k whose end k is short of it. The ends rise, so
     // that k is the count of ends 1 .. kLadderSize - 1 short of the near end
-    // (none when it is not a number), counted without a branch.
+    // (none when it is not a number), counted without a branch where the
+    // first element does not already reach it.
     const float nearEnd = dir > 0 ? uDn : -uUp;
     int k = 0;  // element k lies between the phase's ends k and k + 1
-    for (int j = 1; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
+    if (ends[1] <= nearEnd)
+      for (int j = 1; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
     float e1 = k == 0 ? 0.0f : dir * ends[k];
     float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * std::pow(ladder.g, static_cast<float>(k));
     bool phaseEnds = false;
