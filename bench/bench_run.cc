@@ -19,7 +19,7 @@
 
 #include "core/run_state.h"
 #include "core/worker_pool.h"
-#include "dispersion/element_batch.h"
+#include "dispersion/lane_kernels.h"
 #include "driver/run_driver.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 // square root as scalar code does), and calls the same scalar power and
 // exponential functions, so every result has the bits of the one-at-a-time
 // computation (placedElementContribution, setupReceptor). The kernel is compiled once per instruction set; the
-// processor's own is chosen at run time (element_batch.h).
+// processor's own is chosen at run time (lane_kernels.h).
 //
 // This header is shared with code compiled for wider instruction sets than
 // the program's baseline, so it declares plain types and functions only.
@@ -30,22 +30,21 @@ struct ReceptorPlace {
   AlongLink foot;
 };
 
-// Each sets results[i] = placedElementContribution(hour, link,
-// receptors[elements[i].receptor].plume, elements[i].place) for i = 0 .. count - 1.
-#define TARNWICK_ELEMENT_LANES(name)                                                                    \
-  void name(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,              \
-            const PlacedElement* elements, int count, ElementResult* results)
-// Each sets receptors[i] = setupReceptor(hour, link, the receptor at places[i], places[i].foot)
-// for i = 0 .. count - 1.
-#define TARNWICK_RECEPTOR_LANES(name)                                                                   \
-  void name(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,      \
-            ReceptorSetup* receptors)
+// The kernels' two functions. An element function sets results[i] =
+// placedElementContribution(hour, link, receptors[elements[i].receptor].plume,
+// elements[i].place) for i = 0 .. count - 1; a receptor function sets
+// receptors[i] = setupReceptor(hour, link, the receptor at places[i],
+// places[i].foot) for i = 0 .. count - 1.
+using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
+                          const PlacedElement* elements, int count, ElementResult* results);
+using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
+                           ReceptorSetup* receptors);
 
-TARNWICK_ELEMENT_LANES(elementLanesBaseline);
-TARNWICK_RECEPTOR_LANES(receptorLanesBaseline);
+ElementLanes elementLanesBaseline;
+ReceptorLanes receptorLanesBaseline;
 #if defined(__x86_64__)
-TARNWICK_ELEMENT_LANES(elementLanesAvx2);
-TARNWICK_RECEPTOR_LANES(receptorLanesAvx2);
-TARNWICK_ELEMENT_LANES(elementLanesAvx512);
-TARNWICK_RECEPTOR_LANES(receptorLanesAvx512);
+ElementLanes elementLanesAvx2;
+ReceptorLanes receptorLanesAvx2;
+ElementLanes elementLanesAvx512;
+ReceptorLanes receptorLanesAvx512;
 #endif

@@ -10,8 +10,8 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
-#include "dispersion/element_batch.h"
 #include "dispersion/element_place.h"
+#include "dispersion/lane_kernels.h"
 
 // The coefficient tables hold classes 1 to 6 only.
 void checkStabilityClass(RunState& state) {

@@ -1,4 +1,4 @@
-#include "dispersion/element_batch.h"
+#include "dispersion/lane_kernels.h"
 
 #include <array>
 

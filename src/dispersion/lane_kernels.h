@@ -9,15 +9,10 @@
 
 #include "dispersion/element_lanes.h"
 
-using ElementLanesFunction = void (*)(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
-                                      const PlacedElement* elements, int count, ElementResult* results);
-using ReceptorLanesFunction = void (*)(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places,
-                                       int count, ReceptorSetup* receptors);
-
 struct LaneKernels {
   const char* name;
-  ElementLanesFunction evaluateElements;
-  ReceptorLanesFunction setupReceptors;
+  ElementLanes* evaluateElements;
+  ReceptorLanes* setupReceptors;
   bool (*runsHere)();  // whether this processor has the kernels' instruction set
 };
 
