@@ -64,14 +64,12 @@ bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link);
 PlumeReceptor makePlumeReceptor(const PlumeHour& hour, const PlumeLink& link, double p, float z,
                                 double rampFactor);
 
-// Where an element lies for a receptor: its half-length m, its centre c on
-// the u axis, its chord across the mixing zone and the receptor's downwind
-// distance x from its centre.
+// Where an element lies for a receptor (placeElement, element_place.h): its
+// half-length m, its centre c on the u axis, its chord across the mixing zone
+// and the receptor's downwind distance x from its centre.
 struct ElementPlace {
   float m = 0, c = 0, chord = 0, x = 0;
 };
-
-// The element's place: see placeElement (element_place.h).
 
 // The outcome of an element that is not behind its receptor: together with
 // placeElement, the same as elementContribution.
