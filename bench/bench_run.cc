@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   const LoopState& loop = state->loop;
   const double elements = static_cast<double>(loop.elementsComputed);
   // Serial: everything outside the workers' cells (reading, the queues,
-  // statistics, writing), per hour computed.
+  // statistics, writing), per hour computed; the link pages, written
+  // alongside the cells, count with them.
   const double serial = seconds - loop.cellSeconds;
   std::printf("%-4s wall %7.2f s  cpu %7.2f s  threads %d  kernels %s  hours %lld  cells %lld  elements %lld  "
               "ns/element %.1f (wall) %.1f (cpu)  serial %.2f s = %.3f ms/hour (%.1f %%)  peak %ld kB  status %d\n",

@@ -30,7 +30,7 @@ struct LoopState {
   bool hourNeeded = true;
   // Work of the concentration computation (hours, link-receptor cells, elements).
   long long hoursComputed = 0, cellsComputed = 0, elementsComputed = 0;
-  double cellSeconds = 0;  // wall time of the hours' cells, all workers together
+  double cellSeconds = 0;  // wall time of the workers on the hours' cells (and the link pages written alongside)
 };
 
 // The pollutant of a run, from the MODE character: C gives CO (results in

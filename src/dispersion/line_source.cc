@@ -13,10 +13,16 @@
 #include "dispersion/element_place.h"
 #include "dispersion/lane_kernels.h"
 
+namespace {
+
 // The coefficient tables hold classes 1 to 6 only.
+bool hasCoefficients(const MetHour& met) { return met.stabilityClass >= 1 && met.stabilityClass <= kStabilityClasses; }
+
+}  // namespace
+
 void checkStabilityClass(RunState& state) {
   const MetHour& met = state.met;
-  if (met.stabilityClass >= 1 && met.stabilityClass <= kStabilityClasses) return;
+  if (hasCoefficients(met)) return;
   stopWithMessage(state.files, "The met record of Julian day " + std::to_string(met.julianDay) + ", hour " +
                                    std::to_string(met.hour) + " has stability class " +
                                    std::to_string(met.stabilityClass) +
@@ -193,7 +199,7 @@ void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
       for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
     return;
   }
-  if (state.met.stabilityClass < 1 || state.met.stabilityClass > kStabilityClasses) {
+  if (!hasCoefficients(state.met)) {
     alongside();  // what comes before the stop is written as it would be in any hour
     checkStabilityClass(state);
   }
