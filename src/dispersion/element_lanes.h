@@ -6,7 +6,9 @@
 // lane takes the very operations of placedElementContribution, in the same
 // order and precision (vector units round each add, multiply, divide and
 // square root as scalar code does), and calls the same scalar power and
-// exponential functions, so every result has the bits of the one-at-a-time
+// exponential functions (the tabled-exp kernels compute the crosswind bands'
+// exponentials as the C library's expf does, where it is known to be that
+// function), so every result has the bits of the one-at-a-time
 // computation (placedElementContribution, setupReceptor). The kernel is compiled once per instruction set; the
 // processor's own is chosen at run time (lane_kernels.h).
 //
@@ -47,4 +49,9 @@ ElementLanes elementLanesAvx2;
 ReceptorLanes receptorLanesAvx2;
 ElementLanes elementLanesAvx512;
 ReceptorLanes receptorLanesAvx512;
+ElementLanes elementLanesAvx512Exp;
+ReceptorLanes receptorLanesAvx512Exp;
+// out[i] = expf(t[i]) for i = 0 .. count - 1, eight at a time, as the
+// kernels above with the tabled exponential compute it.
+void exponentialLanesAvx512Exp(const float* t, int count, float* out);
 #endif

@@ -1,6 +1,11 @@
 #include "dispersion/lane_kernels.h"
 
 #include <array>
+#include <string_view>
+
+#if defined(__GLIBC__)
+#include <gnu/libc-version.h>
+#endif
 
 #include "core/run_state.h"
 
@@ -25,6 +30,25 @@ bool always() { return true; }
 #if defined(__x86_64__)
 bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
 bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
+
+// The C library releases whose expf, on a processor with AVX2 and fused
+// multiply-adds (where the library takes its FMA variant), gives the bits of
+// exponentialLanesAvx512Exp for every float argument: checked one release at
+// a time by the exhaustive check (make check-exp). Elsewhere the kernels
+// call expf itself.
+bool libraryExpIsTabled() {
+#if defined(__GLIBC__)
+  constexpr std::string_view kCheckedReleases[] = {"2.36"};
+  const std::string_view release = gnu_get_libc_version();
+  for (std::string_view checked : kCheckedReleases)
+    if (release == checked) return true;
+#endif
+  return false;
+}
+
+bool hasAvx512AndTabledExp() {
+  return hasAvx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && libraryExpIsTabled();
+}
 #endif
 
 const std::array kKernels = {
@@ -33,6 +57,7 @@ const std::array kKernels = {
 #if defined(__x86_64__)
     LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, hasAvx2},
     LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, hasAvx512},
+    LaneKernels{"avx512, tabled exp", elementLanesAvx512Exp, receptorLanesAvx512Exp, hasAvx512AndTabledExp},
 #endif
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,4 +204,29 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
       EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
       EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
     }
+}
+
+// The tabled exponential against the C library's expf, on a sample of all
+// float arguments and densely over the crosswind bands' arguments (-12.5 to
+// 0); exp_every_float (make check-exp) takes every argument.
+TEST(LaneKernels, TheTabledExponentialGivesTheBitsOfExpf) {
+#if defined(__x86_64__)
+  bool used = false;
+  for (const LaneKernels& k : laneKernels())
+    used |= k.runsHere() && std::string(k.name) == "avx512, tabled exp";
+  if (!used) GTEST_SKIP() << "the tabled exponential is not used on this machine";
+  std::vector<float> t;
+  for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 4099)
+    t.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+  for (std::uint32_t bits = bitsOf(-0.0f); bits <= bitsOf(-12.5f); bits += 257)
+    t.push_back(std::bit_cast<float>(bits));
+  for (float v : {0.0f, -0.0f, 88.0f, 88.8f, -87.0f, -103.9f, -104.0f, 1e-45f, INFINITY, -INFINITY, NAN, -NAN})
+    t.push_back(v);
+  std::vector<float> tabled(t.size());
+  exponentialLanesAvx512Exp(t.data(), static_cast<int>(t.size()), tabled.data());
+  for (size_t i = 0; i < t.size(); ++i)
+    ASSERT_EQ(bitsOf(tabled[i]), bitsOf(std::exp(t[i]))) << "expf(" << t[i] << ")";
+#else
+  GTEST_SKIP() << "the tabled exponential is built for x86-64 only";
+#endif
 }
