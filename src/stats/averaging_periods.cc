@@ -1,6 +1,7 @@
 #include "stats/averaging_periods.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -123,15 +124,19 @@ void roundAndTotalHour(RunState& state) {
   const float F = state.met.calm ? 0.0f : 1.0f;
   const float I = state.backgroundFlag == 1 ? 1.0f : 0.0f;
   avg.hourBackground = F * I * state.BKG;
-  for (int r = 1; r <= state.receptorCount; ++r) {
-    float linkSum = 0;  // summed in link order
-    for (int l = 1; l <= state.linkCount; ++l) {
-      float& c = state.concentrationAt(l, r);
+  // Each receptor's cells summed in link order; the table is taken a link's
+  // row at a time, so that the receptors' sums advance side by side.
+  std::array<float, kMaxReceptors + 1> linkSum{};
+  for (int l = 1; l <= state.linkCount; ++l) {
+    float* row = &state.concentrationAt(l, 0);
+    for (int r = 1; r <= state.receptorCount; ++r) {
       // Rounded to 0.1 in single precision; a calm hour gives 0.
-      c = std::trunc((10.0f * c + 0.5f) * F) / 10.0f;
-      linkSum += c;
+      row[r] = std::trunc((10.0f * row[r] + 0.5f) * F) / 10.0f;
+      linkSum[r] += row[r];
     }
-    avg.hourLinkSum[r] = F * linkSum;
+  }
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    avg.hourLinkSum[r] = F * linkSum[r];
     avg.hourTotal[r] = avg.hourBackground + avg.hourLinkSum[r];
     stopOnNonFiniteTotal(state, r, avg.hourTotal[r]);
     if (avg.hourTotal[r] < 0 && state.loop.passNumber <= 1) warnOfNegativeTotal(state, r, avg.hourTotal[r]);
