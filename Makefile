@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure build programs demo test bench check-exp sanitize fuzz clean test-deps
+.PHONY: all configure build programs demo test bench check-tabled-math sanitize fuzz clean test-deps
 
 all: build
 
@@ -36,12 +36,13 @@ test: test-deps build
 bench: build
 	bench/run_bench.sh $(BUILD)
 
-# The lane kernels' tabled exponential against the C library's expf for
-# every float argument (a minute or so; not part of `make test`).
-check-exp: build
-	${CXX} -std=c++20 -O2 -ffp-contract=off -Isrc tests/dispersion/exp_every_float.cc $(BUILD)/libtarnwick_core.a \
-	  -pthread -o $(BUILD)/exp_every_float
-	$(BUILD)/exp_every_float
+# The lane kernels' tabled exponential and power against the C library's
+# expf and powf, at every float argument (several minutes; not part of
+# `make test`).
+check-tabled-math: build
+	${CXX} -std=c++20 -O2 -ffp-contract=off -Isrc tests/dispersion/tabled_math_check.cc \
+	  $(BUILD)/libtarnwick_core.a -pthread -o $(BUILD)/tabled_math_check
+	$(BUILD)/tabled_math_check
 
 sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON

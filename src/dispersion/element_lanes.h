@@ -2,14 +2,14 @@
 
 // The element plume across eight lanes at once: the elements of one link and
 // hour that are not behind their receptors, each lane one element; and the
-// receptors' set-up for a link, each lane one receptor. Every
-// lane takes the very operations of placedElementContribution, in the same
-// order and precision (vector units round each add, multiply, divide and
-// square root as scalar code does), and calls the same scalar power and
-// exponential functions (the tabled-exp kernels compute the crosswind bands'
-// exponentials as the C library's expf does, where it is known to be that
-// function), so every result has the bits of the one-at-a-time
-// computation (placedElementContribution, setupReceptor). The kernel is compiled once per instruction set; the
+// receptors' set-up for a link, each lane one receptor. Every lane takes the
+// very operations of placedElementContribution, in the same order and
+// precision (vector units round each add, multiply, divide and square root as
+// scalar code does), and calls the same scalar power and exponential
+// functions (the tabled kernels compute them as the C library's powf and expf
+// do, where they are known to be those functions), so every result has the
+// bits of the one-at-a-time computation (placedElementContribution,
+// setupReceptor). The kernel is compiled once per instruction set; the
 // processor's own is chosen at run time (lane_kernels.h).
 //
 // This header is shared with code compiled for wider instruction sets than
@@ -49,9 +49,11 @@ ElementLanes elementLanesAvx2;
 ReceptorLanes receptorLanesAvx2;
 ElementLanes elementLanesAvx512;
 ReceptorLanes receptorLanesAvx512;
-ElementLanes elementLanesAvx512Exp;
-ReceptorLanes receptorLanesAvx512Exp;
+ElementLanes elementLanesAvx512Tabled;
+ReceptorLanes receptorLanesAvx512Tabled;
 // out[i] = expf(t[i]) for i = 0 .. count - 1, eight at a time, as the
-// kernels above with the tabled exponential compute it.
-void exponentialLanesAvx512Exp(const float* t, int count, float* out);
+// tabled kernels compute it.
+void exponentialLanesAvx512Tabled(const float* t, int count, float* out);
+// out[i] = powf(x[i], y) likewise.
+void powerLanesAvx512Tabled(const float* x, int count, float y, float* out);
 #endif

@@ -31,12 +31,13 @@ bool always() { return true; }
 bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
 bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
 
-// The C library releases whose expf, on a processor with AVX2 and fused
-// multiply-adds (where the library takes its FMA variant), gives the bits of
-// exponentialLanesAvx512Exp for every float argument: checked one release at
-// a time by the exhaustive check (make check-exp). Elsewhere the kernels
-// call expf itself.
-bool libraryExpIsTabled() {
+// The C library releases whose expf and powf, on a processor with AVX2 and
+// fused multiply-adds (where the library takes their FMA variants), give the
+// bits of exponentialLanesAvx512Tabled and powerLanesAvx512Tabled: checked
+// one release at a time by make check-tabled-math (every float argument of
+// expf; every x of powf at a list of exponents, and a billion random pairs).
+// Elsewhere the kernels call expf and powf themselves.
+bool libraryMathIsTabled() {
 #if defined(__GLIBC__)
   constexpr std::string_view kCheckedReleases[] = {"2.36"};
   const std::string_view release = gnu_get_libc_version();
@@ -46,8 +47,8 @@ bool libraryExpIsTabled() {
   return false;
 }
 
-bool hasAvx512AndTabledExp() {
-  return hasAvx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && libraryExpIsTabled();
+bool hasAvx512AndTabledMath() {
+  return hasAvx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && libraryMathIsTabled();
 }
 #endif
 
@@ -57,7 +58,7 @@ const std::array kKernels = {
 #if defined(__x86_64__)
     LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, hasAvx2},
     LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, hasAvx512},
-    LaneKernels{"avx512, tabled exp", elementLanesAvx512Exp, receptorLanesAvx512Exp, hasAvx512AndTabledExp},
+    LaneKernels{"avx512, tabled exp and pow", elementLanesAvx512Tabled, receptorLanesAvx512Tabled, hasAvx512AndTabledMath},
 #endif
 };
 

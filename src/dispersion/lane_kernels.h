@@ -18,9 +18,9 @@ struct LaneKernels {
 
 // Every set compiled in: "one at a time" (setupReceptor and
 // placedElementContribution in turn), "baseline", and on x86-64 "avx2",
-// "avx512" and "avx512, tabled exp" (the crosswind bands' exponentials
-// computed eight at a time, where the C library's expf is known to give the
-// same bits).
+// "avx512" and "avx512, tabled exp and pow" (the exponentials and powers
+// computed eight at a time, where the C library's expf and powf are known to
+// give the same bits).
 std::span<const LaneKernels> laneKernels();
 
 // The widest set that runs on this processor.

@@ -206,27 +206,43 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
     }
 }
 
-// The tabled exponential against the C library's expf, on a sample of all
-// float arguments and densely over the crosswind bands' arguments (-12.5 to
-// 0); exp_every_float (make check-exp) takes every argument.
-TEST(LaneKernels, TheTabledExponentialGivesTheBitsOfExpf) {
+// The tabled exponential and power against the C library's expf and powf,
+// on a sample of all float arguments, densely over the crosswind bands'
+// exponents (-12.5 to 0) and over downwind distances (1 mm to 100 km) at the
+// lateral exponent of the benchmark decks and a few vertical ones; make
+// check-tabled-math takes every argument.
+TEST(LaneKernels, TheTabledExponentialAndPowerGiveTheBitsOfTheLibrary) {
 #if defined(__x86_64__)
   bool used = false;
   for (const LaneKernels& k : laneKernels())
-    used |= k.runsHere() && std::string(k.name) == "avx512, tabled exp";
-  if (!used) GTEST_SKIP() << "the tabled exponential is not used on this machine";
+    used |= k.runsHere() && std::string(k.name) == "avx512, tabled exp and pow";
+  if (!used) GTEST_SKIP() << "the tabled functions are not used on this machine";
   std::vector<float> t;
   for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 4099)
     t.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+  const size_t sampled = t.size();
   for (std::uint32_t bits = bitsOf(-0.0f); bits <= bitsOf(-12.5f); bits += 257)
     t.push_back(std::bit_cast<float>(bits));
   for (float v : {0.0f, -0.0f, 88.0f, 88.8f, -87.0f, -103.9f, -104.0f, 1e-45f, INFINITY, -INFINITY, NAN, -NAN})
     t.push_back(v);
   std::vector<float> tabled(t.size());
-  exponentialLanesAvx512Exp(t.data(), static_cast<int>(t.size()), tabled.data());
+  exponentialLanesAvx512Tabled(t.data(), static_cast<int>(t.size()), tabled.data());
   for (size_t i = 0; i < t.size(); ++i)
     ASSERT_EQ(bitsOf(tabled[i]), bitsOf(std::exp(t[i]))) << "expf(" << t[i] << ")";
+
+  std::vector<float> x(t.begin(), t.begin() + sampled);
+  for (std::uint32_t bits = bitsOf(1e-3f); bits <= bitsOf(1e5f); bits += 61) x.push_back(std::bit_cast<float>(bits));
+  for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, 1.1754942e-38f, 3.4e38f, INFINITY, -INFINITY, NAN})
+    x.push_back(v);
+  tabled.resize(x.size());
+  // Through a volatile pointer: the compiler may not put x * x for powf(x, 2).
+  float (*volatile libraryPow)(float, float) = [](float a, float b) { return std::pow(a, b); };
+  for (float y : {0x1.b3735p-1f, 0.6133f, 1.1927f, 2.0f, 0.0f, -0.5f, 1e-30f, 40.0f, INFINITY, NAN}) {
+    powerLanesAvx512Tabled(x.data(), static_cast<int>(x.size()), y, tabled.data());
+    for (size_t i = 0; i < x.size(); ++i)
+      ASSERT_EQ(bitsOf(tabled[i]), bitsOf(libraryPow(x[i], y))) << "powf(" << x[i] << ", " << y << ")";
+  }
 #else
-  GTEST_SKIP() << "the tabled exponential is built for x86-64 only";
+  GTEST_SKIP() << "the tabled functions are built for x86-64 only";
 #endif
 }
