@@ -180,6 +180,8 @@ void buildLadder(ElementLadder& ladder, float W, float g) {
     const float gk = powers ? powers[k] : std::pow(g, static_cast<float>(k));
     ladder.ends[k + 1] = ladder.ends[k] + W * gk;
   }
+  ladder.ascending = true;
+  for (int k = 0; k + 1 < kLadderSize; ++k) ladder.ascending &= ladder.ends[k] <= ladder.ends[k + 1];
 }
 
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {

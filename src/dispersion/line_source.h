@@ -29,7 +29,11 @@ constexpr int kLadderSize = 64;
 struct ElementLadder {
   float W = 0, g = 1;
   std::array<float, kLadderSize> ends{};
+  bool ascending = false;  // each end at least the one before (none is not a number)
 };
+// The walk counts the ends short of a phase's near end among the first
+// kFirstEnds, and among the others only when they may be.
+constexpr int kFirstEnds = 16;
 void buildLadder(ElementLadder& ladder, float W, float g);
 
 // What the computation keeps from hour to hour of a run for one link: the
@@ -117,8 +121,12 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
     // first element does not already reach it.
     const float nearEnd = dir > 0 ? uDn : -uUp;
     int k = 0;  // element k lies between the phase's ends k and k + 1
-    if (ends[1] <= nearEnd)
-      for (int j = 1; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
+    if (ends[1] <= nearEnd) {
+      for (int j = 1; j < kFirstEnds; ++j) k += ends[j] <= nearEnd;
+      // On an ascending ladder no later end is short of it when this one is not.
+      if (!ladder.ascending || ends[kFirstEnds] <= nearEnd)
+        for (int j = kFirstEnds; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
+    }
     float e1 = k == 0 ? 0.0f : dir * ends[k];
     float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * std::pow(ladder.g, static_cast<float>(k));
     bool phaseEnds = false;
