@@ -138,14 +138,17 @@ struct HourJob {
   std::vector<LinkCache>& caches;
   std::vector<ElementBuffers>& buffers;
   const std::function<void()>& alongside;  // the calling thread's work before its links
+  const std::function<void(int)>& rowDone;  // each row once computed, by its worker
   std::atomic<int> nextLink{1};
   std::atomic<long long> cells{0}, elements{0};
 
   void operator()(int worker) {
     if (worker == 0) alongside();
     WorkDone done;  // counted per worker, added once at the end
-    for (int l = nextLink++; l <= state.linkCount; l = nextLink++)
+    for (int l = nextLink++; l <= state.linkCount; l = nextLink++) {
       computeLinkRow(state, hour, caches[l], buffers[worker], l, done);
+      rowDone(l);
+    }
     cells += done.cells;
     elements += done.elements;
   }
@@ -194,11 +197,13 @@ float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& 
 }
 
 void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
-                               const std::function<void()>& alongside) {
+                               const std::function<void()>& alongside, const std::function<void(int)>& rowDone) {
   if (state.met.calm) {  // zeros, and no output factor
     alongside();
-    for (int l = 1; l <= state.linkCount; ++l)
+    for (int l = 1; l <= state.linkCount; ++l) {
       for (int r = 1; r <= state.receptorCount; ++r) state.concentrationAt(l, r) = 0;
+      rowDone(l);
+    }
     return;
   }
   if (!hasCoefficients(state.met)) {
@@ -206,7 +211,7 @@ void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
     checkStabilityClass(state);
   }
   const HourSetup hour = setupHour(state);
-  HourJob job{state, hour, workspace.links, workspace.buffers, alongside};
+  HourJob job{state, hour, workspace.links, workspace.buffers, alongside, rowDone};
   const auto start = std::chrono::steady_clock::now();
   workspace.pool.run(job);
   state.loop.cellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -84,9 +84,12 @@ void computeHourConcentrations(RunState& state);
 // holds the same bits whatever the number of workers. The calling thread
 // first does alongside(), which must neither change what the cells are
 // computed from nor read the table, while the other workers start on the
-// links; a stop in it is raised once the workers have finished.
+// links; a stop in it is raised once the workers have finished. Each link's
+// row, once complete, is handed to rowDone(link) by the worker that computed
+// it (in a calm hour, the row of zeros); rowDone may change that row alone.
 void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
-                               const std::function<void()>& alongside = [] {});
+                               const std::function<void()>& alongside = [] {},
+                               const std::function<void(int)>& rowDone = [](int) {});
 
 // Concentration of one link at one receptor before the output factor, from
 // read-only set-up values only, one element at a time: the reference that

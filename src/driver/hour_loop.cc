@@ -37,9 +37,11 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
   if (!loop.hourNeeded) return;
 
   if (!state.met.calm) computeQueues(state);
-  // The link pages are written while the other workers take the first links.
-  computeHourConcentrations(state, workspace, [&state] { writeLinkPages(state); });
-  roundAndTotalHour(state);
+  // The link pages are written while the other workers take the first links,
+  // and each worker rounds the rows it computes.
+  computeHourConcentrations(
+      state, workspace, [&state] { writeLinkPages(state); }, [&state](int link) { roundLinkRow(state, link); });
+  totalHour(state);
   addHourContributions(state);
   // The time series holds each hour once: the contribution pass writes no lines.
   if (mainPass) {

@@ -119,7 +119,14 @@ void updateParticulateMatter(RunState& state, float F) {
 
 }  // namespace
 
-void roundAndTotalHour(RunState& state) {
+void roundLinkRow(RunState& state, int link) {
+  const float F = state.met.calm ? 0.0f : 1.0f;
+  float* row = &state.concentrationAt(link, 0);
+  // Rounded to 0.1 in single precision; a calm hour gives 0.
+  for (int r = 1; r <= state.receptorCount; ++r) row[r] = std::trunc((10.0f * row[r] + 0.5f) * F) / 10.0f;
+}
+
+void totalHour(RunState& state) {
   AveragingState& avg = state.stats.averaging;
   const float F = state.met.calm ? 0.0f : 1.0f;
   const float I = state.backgroundFlag == 1 ? 1.0f : 0.0f;
@@ -128,12 +135,8 @@ void roundAndTotalHour(RunState& state) {
   // row at a time, so that the receptors' sums advance side by side.
   std::array<float, kMaxReceptors + 1> linkSum{};
   for (int l = 1; l <= state.linkCount; ++l) {
-    float* row = &state.concentrationAt(l, 0);
-    for (int r = 1; r <= state.receptorCount; ++r) {
-      // Rounded to 0.1 in single precision; a calm hour gives 0.
-      row[r] = std::trunc((10.0f * row[r] + 0.5f) * F) / 10.0f;
-      linkSum[r] += row[r];
-    }
+    const float* row = &state.concentrationAt(l, 0);
+    for (int r = 1; r <= state.receptorCount; ++r) linkSum[r] += row[r];
   }
   for (int r = 1; r <= state.receptorCount; ++r) {
     avg.hourLinkSum[r] = F * linkSum[r];
@@ -142,6 +145,11 @@ void roundAndTotalHour(RunState& state) {
     if (avg.hourTotal[r] < 0 && state.loop.passNumber <= 1) warnOfNegativeTotal(state, r, avg.hourTotal[r]);
   }
   for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
+}
+
+void roundAndTotalHour(RunState& state) {
+  for (int l = 1; l <= state.linkCount; ++l) roundLinkRow(state, l);
+  totalHour(state);
 }
 
 void updateAveragingPeriods(RunState& state) {

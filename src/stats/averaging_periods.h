@@ -2,8 +2,12 @@
 
 struct RunState;
 
-// The hour's link values rounded and written back, each receptor's hour
-// total, and the hourly maxima.
+// One link's row of the hour's link values rounded and written back. Touches
+// that row alone, so the workers round the rows they compute.
+void roundLinkRow(RunState& state, int link);
+// Each receptor's hour total from the rounded link values, and the hourly maxima.
+void totalHour(RunState& state);
+// Both: every row rounded, then the totals.
 void roundAndTotalHour(RunState& state);
 // Main pass only: the running and block sums, handing each completed
 // average to the rankings.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -316,7 +317,7 @@ TEST(HourConcentrations, ShortcutsGiveTheBitsOfTheFullComputation) {
   EXPECT_GT(cells, 500);  // most cells see the link
 }
 
-TEST(HourConcentrations, AnyNumberOfWorkersGivesTheSameBits) {
+TEST(HourConcentrations, AnyNumberOfWorkersGivesTheSameBitsAndHandsOverEachCompleteRowOnce) {
   LineSourceRun run;
   RunState& state = run.state;
   state.linkCount = 9;
@@ -341,7 +342,18 @@ TEST(HourConcentrations, AnyNumberOfWorkersGivesTheSameBits) {
   const std::vector<float> alone = state.linkConcentration;
   std::fill(state.linkConcentration.begin(), state.linkConcentration.end(), 7.0f);
   LineSourceWorkspace threeWorkers(3);
-  computeHourConcentrations(state, threeWorkers);
+  std::mutex handing;
+  std::vector<int> handedOver(state.linkCount + 1);
+  bool complete = true;
+  computeHourConcentrations(state, threeWorkers, [] {}, [&](int l) {
+    std::lock_guard lock(handing);
+    ++handedOver[l];
+    for (int r = 1; r <= state.receptorCount; ++r)
+      complete &= std::memcmp(&alone[&state.concentrationAt(l, r) - state.linkConcentration.data()],
+                              &state.concentrationAt(l, r), sizeof(float)) == 0;
+  });
+  EXPECT_TRUE(complete);
+  for (int l = 1; l <= state.linkCount; ++l) EXPECT_EQ(handedOver[l], 1) << "link " << l;
   int seen = 0;
   for (int l = 1; l <= state.linkCount; ++l)
     for (int r = 1; r <= state.receptorCount; ++r) {
