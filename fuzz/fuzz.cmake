@@ -16,6 +16,7 @@ endforeach()
 option(TARNWICK_FUZZ "Build the libFuzzer targets (clang)" OFF)
 if(TARNWICK_FUZZ)
   set(fuzz_flags -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  tarnwick_lane_kernel_options()
   add_library(tarnwick_fuzz_core STATIC ${TARNWICK_SOURCES})
   target_include_directories(tarnwick_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(tarnwick_fuzz_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined
