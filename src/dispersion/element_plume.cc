@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr float kSqrt2 = 1.4142135f;
-constexpr float kSqrt2Pi = 2.5066283f;
-constexpr int kMaxImagePairs = 100;
-constexpr float kImageSeriesEnd = 5e-9f;
-// Downwind distances for which sigma-z, F0 and the vertical term are finite
-// and F0 is not zero when az and bz lie in the ranges of zeroBandsGiveZero.
-constexpr float kTameXMin = 1e-3f, kTameXMax = 1e5f;
 // Far more than the error of the single-precision arc tangent (about one
 // unit in the last place, 1.2e-7 radians at most below pi/2).
 constexpr double kAtanMargin = 1e-4;

@@ -4,6 +4,18 @@
 // emission, Gaussian crosswind and vertically, with ground (and mixing-height)
 // reflection and optional depressed-section, deposition and settling terms.
 
+// Constants of the element plume, shared by the one-at-a-time computation
+// and the lane kernels, which must use the very same values.
+constexpr float kSqrt2 = 1.4142135f;
+constexpr float kSqrt2Pi = 2.5066283f;
+// The vertical term's image series: at most this many pairs, ending after
+// the first pair whose sum is at most kImageSeriesEnd.
+constexpr int kMaxImagePairs = 100;
+constexpr float kImageSeriesEnd = 5e-9f;
+// Downwind distances for which sigma-z, F0 and the vertical term are finite
+// and F0 is not zero when az and bz lie in the ranges of zeroBandsGiveZero.
+constexpr float kTameXMin = 1e-3f, kTameXMax = 1e5f;
+
 // Quantities of the hour for the plume.
 struct PlumeHour {
   float U = 1;          // wind speed, m/s

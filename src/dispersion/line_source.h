@@ -120,8 +120,8 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
     // Elements that end short of the link's near end are skipped: pass them
     // at once, to the last k whose end k is short of it. The ends rise, so
     // that k is the count of ends 1 .. kLadderSize - 1 short of the near end
-    // (none when it is not a number), counted without a branch where the
-    // first element does not already reach it.
+    // (none when it is not a number), counted without a branch per end where
+    // the first element does not already reach it.
     const float nearEnd = dir > 0 ? uDn : -uUp;
     int k = 0;  // element k lies between the phase's ends k and k + 1
     if (ends[1] <= nearEnd) {

@@ -147,11 +147,6 @@ void totalHour(RunState& state) {
   for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
 }
 
-void roundAndTotalHour(RunState& state) {
-  for (int l = 1; l <= state.linkCount; ++l) roundLinkRow(state, l);
-  totalHour(state);
-}
-
 void updateAveragingPeriods(RunState& state) {
   const float F = state.met.calm ? 0.0f : 1.0f;
   if (state.pollutant == Pollutant::CO) updateCarbonMonoxide(state, F);

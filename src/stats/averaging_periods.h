@@ -7,8 +7,6 @@ struct RunState;
 void roundLinkRow(RunState& state, int link);
 // Each receptor's hour total from the rounded link values, and the hourly maxima.
 void totalHour(RunState& state);
-// Both: every row rounded, then the totals.
-void roundAndTotalHour(RunState& state);
 // Main pass only: the running and block sums, handing each completed
 // average to the rankings.
 void updateAveragingPeriods(RunState& state);
