@@ -1,20 +1,24 @@
 #pragma once
 
 // The element plume across eight lanes at once: the elements of one link and
-// hour that are not behind their receptors, each lane one element; and the
-// receptors' set-up for a link, each lane one receptor. Every lane takes the
-// very operations of placedElementContribution, in the same order and
-// precision (vector units round each add, multiply, divide and square root as
-// scalar code does), and calls the same scalar power and exponential
-// functions (the tabled kernels compute them as the C library's powf and expf
-// do, where they are known to be those functions), so every result has the
-// bits of the one-at-a-time computation (placedElementContribution,
-// setupReceptor). The kernel is compiled once per instruction set; the
-// processor's own is chosen at run time (lane_kernels.h).
+// hour that are not behind their receptors, each lane one element; the
+// receptors' set-up for a link, each lane one receptor; and the receptors'
+// element walks along a link, each lane one receptor's walk. Every lane
+// takes the very operations of the one-at-a-time computation
+// (placedElementContribution, setupReceptor, walkElements with
+// placeElement), in the same order and precision (vector units round each
+// add, multiply, divide and square root as scalar code does), and calls the
+// same scalar power, exponential and arc tangent functions (the tabled
+// kernels compute the first two as the C library's powf and expf do, where
+// they are known to be those functions), so every result has the bits of
+// the one-at-a-time computation. The kernel is compiled once per
+// instruction set; the processor's own is chosen at run time
+// (lane_kernels.h).
 //
 // This header is shared with code compiled for wider instruction sets than
 // the program's baseline, so it declares plain types and functions only.
 
+#include "dispersion/element_ladder.h"
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
 
@@ -42,15 +46,39 @@ using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const Re
 using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
                            ReceptorSetup* receptors);
 
+// The elements the receptors' walks place, in a buffer that the walk
+// function grows through grow(buffer, needed), which gives it room for at
+// least needed elements and keeps those placed.
+struct PlacedBuffer {
+  PlacedElement* elements = nullptr;
+  int capacity = 0;
+  void* owner = nullptr;
+  void (*grow)(PlacedBuffer& buffer, int needed) = nullptr;
+};
+
+// A walk function walks receptors[0 .. count - 1] along the link as
+// walkElements walks them with placeElement for its elements: it writes
+// each element that is not behind its receptor to placed, each receptor's
+// elements in walk order; sets capped[r] where receptor r's walk reached
+// kMaxPhaseElements (and so gives not a number), and clears it elsewhere;
+// adds the elements taken to taken; and returns the number of elements
+// placed.
+using WalkLanes = int(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* receptors, int count,
+                      PlacedBuffer& placed, bool* capped, long long& taken);
+
 ElementLanes elementLanesBaseline;
 ReceptorLanes receptorLanesBaseline;
+WalkLanes walkLanesBaseline;
 #if defined(__x86_64__)
 ElementLanes elementLanesAvx2;
 ReceptorLanes receptorLanesAvx2;
+WalkLanes walkLanesAvx2;
 ElementLanes elementLanesAvx512;
 ReceptorLanes receptorLanesAvx512;
+WalkLanes walkLanesAvx512;
 ElementLanes elementLanesAvx512Tabled;
 ReceptorLanes receptorLanesAvx512Tabled;
+WalkLanes walkLanesAvx512Tabled;
 // out[i] = expf(t[i]) for i = 0 .. count - 1, eight at a time, as the
 // tabled kernels compute it.
 void exponentialLanesAvx512Tabled(const float* t, int count, float* out);

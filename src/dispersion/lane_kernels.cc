@@ -1,6 +1,7 @@
 #include "dispersion/lane_kernels.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #if defined(__GLIBC__)
@@ -8,6 +9,8 @@
 #endif
 
 #include "core/run_state.h"
+#include "dispersion/element_place.h"
+#include "dispersion/element_walk.h"
 
 namespace {
 
@@ -23,6 +26,24 @@ void receptorsOneAtATime(const HourSetup& hour, const LinkSetup& link, const Rec
     const Receptor receptor{"", places[i].X, places[i].Y, places[i].Z};
     receptors[i] = setupReceptor(hour, link, receptor, places[i].foot);
   }
+}
+
+int walksOneAtATime(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* receptors, int count,
+                    PlacedBuffer& placed, bool* capped, long long& taken) {
+  int placedCount = 0;
+  for (int r = 0; r < count; ++r) {
+    const PlumeReceptor& receptor = receptors[r].plume;
+    const float walk = walkElements(receptors[r].uDn, receptors[r].uUp, ladder, [&](float e1, float e2) -> ElementResult {
+      ++taken;
+      ElementPlace place;
+      if (!placeElement(link, receptor, e1, e2, place)) return {ElementOutcome::behind, 0};
+      if (placedCount == placed.capacity) placed.grow(placed, placedCount + 1);
+      placed.elements[placedCount++] = {place, r};
+      return {ElementOutcome::dropped, 0};
+    });
+    capped[r] = std::isnan(walk);
+  }
+  return placedCount;
 }
 
 bool always() { return true; }
@@ -53,12 +74,12 @@ bool hasAvx512AndTabledMath() {
 #endif
 
 const std::array kKernels = {
-    LaneKernels{"one at a time", elementsOneAtATime, receptorsOneAtATime, always},
-    LaneKernels{"baseline", elementLanesBaseline, receptorLanesBaseline, always},
+    LaneKernels{"one at a time", elementsOneAtATime, receptorsOneAtATime, walksOneAtATime, always},
+    LaneKernels{"baseline", elementLanesBaseline, receptorLanesBaseline, walkLanesBaseline, always},
 #if defined(__x86_64__)
-    LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, hasAvx2},
-    LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, hasAvx512},
-    LaneKernels{"avx512, tabled exp and pow", elementLanesAvx512Tabled, receptorLanesAvx512Tabled, hasAvx512AndTabledMath},
+    LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, walkLanesAvx2, hasAvx2},
+    LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, walkLanesAvx512, hasAvx512},
+    LaneKernels{"avx512, tabled exp and pow", elementLanesAvx512Tabled, receptorLanesAvx512Tabled, walkLanesAvx512Tabled, hasAvx512AndTabledMath},
 #endif
 };
 

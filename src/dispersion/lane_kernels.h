@@ -13,11 +13,12 @@ struct LaneKernels {
   const char* name;
   ElementLanes* evaluateElements;
   ReceptorLanes* setupReceptors;
+  WalkLanes* walkReceptors;
   bool (*runsHere)();  // whether this processor has the kernels' instruction set
 };
 
-// Every set compiled in: "one at a time" (setupReceptor and
-// placedElementContribution in turn), "baseline", and on x86-64 "avx2",
+// Every set compiled in: "one at a time" (setupReceptor, walkElements with
+// placeElement and placedElementContribution in turn), "baseline", and on x86-64 "avx2",
 // "avx512" and "avx512, tabled exp and pow" (the exponentials and powers
 // computed eight at a time, where the C library's expf and powf are known to
 // give the same bits).

@@ -1,9 +1,12 @@
 #include "dispersion/line_source.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <string>
 
 #include "core/limits.h"
@@ -11,6 +14,7 @@
 #include "core/run_state.h"
 #include "core/run_stop.h"
 #include "dispersion/element_place.h"
+#include "dispersion/element_walk.h"
 #include "dispersion/lane_kernels.h"
 
 namespace {
@@ -75,10 +79,10 @@ void updatePlaces(LinkCache& cache, const LinkSetup& link, const RunState& state
 }
 
 // One link's row of linkConcentration: zeros for a link that takes no part.
-// The receptors are set up together; each receptor's walk then places its
-// elements, the placed elements of all the receptors are evaluated together
-// and summed receptor by receptor in walk order, which gives the bits of
-// computeCell.
+// The receptors are set up together and walked together, their walks
+// placing the elements; the placed elements of all the receptors are
+// evaluated together and summed receptor by receptor in walk order, which
+// gives the bits of computeCell.
 void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, ElementBuffers& buffers, int l,
                     WorkDone& done) {
   const Link& link = state.links[l];
@@ -95,34 +99,32 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   updatePlaces(cache, linkSetup, state);
   kernels.setupReceptors(hour, linkSetup, cache.places.data(), receptorCount, buffers.receptors.data());
 
+  // The walks place their elements in the worker's buffer, grown as needed.
   std::vector<PlacedElement>& placed = buffers.placed;
-  placed.clear();
+  PlacedBuffer buffer{placed.data(), static_cast<int>(placed.size()), &placed, [](PlacedBuffer& b, int needed) {
+                        auto& elements = *static_cast<std::vector<PlacedElement>*>(b.owner);
+                        elements.resize(std::max<std::size_t>(needed, 2 * elements.size()));
+                        b.elements = elements.data();
+                        b.capacity = static_cast<int>(elements.size());
+                      }};
   long long taken = 0;
-  for (int i = 0; i < receptorCount; ++i) {
-    const ReceptorSetup& receptor = buffers.receptors[i];
-    buffers.firstPlaced[i] = static_cast<int>(placed.size());
-    // The walk needs only to know which elements are behind the receptor.
-    buffers.walkValue[i] = walkElements(receptor.uDn, receptor.uUp, ladder, [&](float e1, float e2) -> ElementResult {
-      ++taken;
-      ElementPlace place;
-      if (!placeElement(linkSetup.plume, receptor.plume, e1, e2, place)) return {ElementOutcome::behind, 0};
-      placed.push_back({place, i});
-      return {ElementOutcome::dropped, 0};
-    });
-  }
-  buffers.firstPlaced[receptorCount] = static_cast<int>(placed.size());
-  buffers.results.resize(placed.size());
-  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(),
-                           static_cast<int>(placed.size()), buffers.results.data());
+  const int placedCount = kernels.walkReceptors(linkSetup.plume, ladder, buffers.receptors.data(), receptorCount,
+                                                buffer, buffers.capped.data(), taken);
+  buffers.results.resize(placedCount);
+  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(), placedCount,
+                           buffers.results.data());
 
+  // Each receptor's amounts in its walk order. A sum that starts at +0 is
+  // never -0, so adding +0 for an element without an amount leaves its bits.
+  std::array<float, kMaxReceptors>& sums = buffers.sums;
+  std::fill_n(sums.begin(), receptorCount, 0.0f);
+  for (int e = 0; e < placedCount; ++e) {
+    const ElementResult& result = buffers.results[e];
+    sums[placed[e].receptor] += result.outcome == ElementOutcome::amount ? result.amount : 0.0f;
+  }
   for (int i = 0; i < receptorCount; ++i) {
-    float sum = 0;
-    if (std::isnan(buffers.walkValue[i])) {
-      sum = buffers.walkValue[i];
-    } else {
-      for (int e = buffers.firstPlaced[i]; e < buffers.firstPlaced[i + 1]; ++e)
-        if (buffers.results[e].outcome == ElementOutcome::amount) sum += buffers.results[e].amount;
-    }
+    // A walk that reached the cap gives not a number, whatever it placed.
+    const float sum = buffers.capped[i] ? std::numeric_limits<float>::quiet_NaN() : sums[i];
     // The output factor applied per cell gives the same bits as a final sweep.
     state.concentrationAt(l, i + 1) = sum * state.outputFactor;
   }
@@ -155,37 +157,6 @@ struct HourJob {
 };
 
 }  // namespace
-
-const float* growthPowers(float g) {
-  static const auto tables = [] {
-    std::array<std::array<float, kTabledPowers>, 4> t{};
-    // Read through volatile so that the compiler cannot fold the powers with
-    // its own (differently rounded) arithmetic: the walk must see std::pow's bits.
-    static volatile const float ratios[4] = {1.1f, 1.5f, 2.0f, 4.0f};
-    for (int i = 0; i < 4; ++i)
-      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = std::pow(ratios[i], static_cast<float>(n));
-    return t;
-  }();
-  if (g == 1.1f) return tables[0].data();
-  if (g == 1.5f) return tables[1].data();
-  if (g == 2.0f) return tables[2].data();
-  if (g == 4.0f) return tables[3].data();
-  return nullptr;
-}
-
-void buildLadder(ElementLadder& ladder, float W, float g) {
-  ladder.W = W;
-  ladder.g = g;
-  const float* powers = growthPowers(g);
-  ladder.ends[0] = 0;
-  ladder.ends[1] = W;
-  for (int k = 1; k + 1 < kLadderSize; ++k) {
-    const float gk = powers ? powers[k] : std::pow(g, static_cast<float>(k));
-    ladder.ends[k + 1] = ladder.ends[k] + W * gk;
-  }
-  ladder.ascending = true;
-  for (int k = 0; k + 1 < kLadderSize; ++k) ladder.ascending &= ladder.ends[k] <= ladder.ends[k + 1];
-}
 
 float computeCell(const HourSetup& hour, const LinkSetup& link, const Receptor& receptor) {
   ElementLadder ladder;

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dispersion/dispersion_setup.h"
 #include "dispersion/element_place.h"
+#include "dispersion/element_walk.h"
 #include "dispersion/line_source.h"
 #include "test_run.h"
 
@@ -203,6 +205,103 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
                   kernels[k].name, elementsCompared[k], receptorsCompared[k]);
       EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
       EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
+    }
+}
+
+namespace {
+
+// A kernel set's walks of the receptors: each receptor's placed elements
+// in order, whether its walk reached the cap, and the elements taken.
+struct Walks {
+  std::vector<std::vector<PlacedElement>> placed;
+  std::vector<bool> capped;
+  long long taken = 0;
+};
+
+Walks walkWith(const LaneKernels& kernels, const PlumeLink& link, const ElementLadder& ladder,
+               const std::vector<ReceptorSetup>& receptors) {
+  const int count = static_cast<int>(receptors.size());
+  std::vector<PlacedElement> elements;  // grown by the walk from nothing
+  PlacedBuffer buffer{nullptr, 0, &elements, [](PlacedBuffer& b, int needed) {
+                        auto& e = *static_cast<std::vector<PlacedElement>*>(b.owner);
+                        e.resize(needed + e.size() / 2);
+                        b.elements = e.data();
+                        b.capacity = static_cast<int>(e.size());
+                      }};
+  bool capped[kMaxRun];
+  Walks walks;
+  const int placed = kernels.walkReceptors(link, ladder, receptors.data(), count, buffer, capped, walks.taken);
+  walks.placed.resize(count);
+  for (int e = 0; e < placed; ++e) walks.placed.at(elements[e].receptor).push_back(elements[e]);
+  walks.capped.assign(capped, capped + count);
+  return walks;
+}
+
+bool samePlace(const PlacedElement& a, const PlacedElement& b) {
+  return a.receptor == b.receptor && same(a.place.m, b.place.m) && same(a.place.c, b.place.c) &&
+         same(a.place.chord, b.place.chord) && same(a.place.x, b.place.x);
+}
+
+}  // namespace
+
+// The walks of the random sites' receptors, then of wild link ends (not a
+// number, infinite, reversed, far beyond the ladder) on wild ladders (the
+// narrowest widths, ratios that are not a number or make the ends fall):
+// every kernel places the elements of the one-at-a-time walk, in the same
+// order, and takes as many.
+TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
+  std::mt19937 random(20261217);
+  const auto kernels = laneKernels();
+  std::vector<long long> placedCompared(kernels.size());
+  long long cappedWalks = 0, beyondLadder = 0;
+  for (int site = 0; site < 1500; ++site) {
+    RandomSite s(random);
+    const int count = static_cast<int>(s.places.size());
+    std::vector<ReceptorSetup> receptors(count);
+    kernels[0].setupReceptors(s.hour, s.link, s.places.data(), count, receptors.data());
+    ElementLadder ladder;
+    if (site % 3 == 0) {
+      const float widths[] = {1e-3f, 0.3f, 1e-30f, std::numeric_limits<float>::denorm_min(), -0.3f};
+      // Ratios below 1 and not a number make walks that reach the cap.
+      const float ratios[] = {1.1f, 1.5f, 4.0f, 1.1f, 0.5f, -1.5f, NAN};
+      buildLadder(ladder, widths[random() % 5], ratios[random() % 25 ? random() % 4 : 4 + random() % 3]);
+      for (ReceptorSetup& r : receptors) {
+        if (random() % 3) continue;
+        const float ends[] = {wildValue(random), wildValue(random), NAN, INFINITY, -INFINITY, 0.0f};
+        r.uDn = ends[random() % 6];
+        r.uUp = ends[random() % 6];
+      }
+    } else {
+      buildLadder(ladder, s.link.W, s.link.g);
+    }
+    const Walks want = walkWith(kernels[0], s.link.plume, ladder, receptors);
+    for (int i = 0; i < count; ++i) {
+      cappedWalks += want.capped[i];
+      beyondLadder += want.placed[i].size() > kLadderSize;
+    }
+    for (size_t k = 1; k < kernels.size(); ++k) {
+      if (!kernels[k].runsHere()) continue;
+      const Walks have = walkWith(kernels[k], s.link.plume, ladder, receptors);
+      ASSERT_EQ(have.taken, want.taken) << kernels[k].name << ": site " << site;
+      for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(have.capped[i], want.capped[i]) << kernels[k].name << ": site " << site << ", receptor " << i;
+        ASSERT_EQ(have.placed[i].size(), want.placed[i].size())
+            << kernels[k].name << ": site " << site << ", receptor " << i << " from " << receptors[i].uDn << " to "
+            << receptors[i].uUp;
+        for (size_t e = 0; e < want.placed[i].size(); ++e)
+          ASSERT_TRUE(samePlace(have.placed[i][e], want.placed[i][e]))
+              << kernels[k].name << ": site " << site << ", receptor " << i << ", element " << e;
+        placedCompared[k] += static_cast<long long>(want.placed[i].size());
+      }
+    }
+  }
+  std::printf("%lld walks reached the cap, %lld went beyond the ladder.\n", cappedWalks, beyondLadder);
+  EXPECT_GT(cappedWalks, 100);
+  EXPECT_GT(beyondLadder, 100);
+  for (size_t k = 1; k < kernels.size(); ++k)
+    if (kernels[k].runsHere()) {
+      std::printf("The %s walks: %lld elements placed as one at a time.\n", kernels[k].name, placedCompared[k]);
+      EXPECT_GT(placedCompared[k], 100000) << kernels[k].name;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "core/run_stop.h"
 #include "dispersion/dispersion_setup.h"
 #include "dispersion/element_place.h"
+#include "dispersion/element_walk.h"
 #include "test_run.h"
 
 namespace {
