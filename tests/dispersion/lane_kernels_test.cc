@@ -254,7 +254,7 @@ TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
   const auto kernels = laneKernels();
   std::vector<long long> placedCompared(kernels.size());
   long long cappedWalks = 0, beyondLadder = 0;
-  for (int site = 0; site < 1500; ++site) {
+  for (int site = 0; site < 1000; ++site) {
     RandomSite s(random);
     const int count = static_cast<int>(s.places.size());
     std::vector<ReceptorSetup> receptors(count);
@@ -270,6 +270,13 @@ TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
         const float ends[] = {wildValue(random), wildValue(random), NAN, INFINITY, -INFINITY, 0.0f};
         r.uDn = ends[random() % 6];
         r.uUp = ends[random() % 6];
+      }
+      if (site % 30 == 0) {
+        // An upwind phase that soon ends, then a downwind phase on falling
+        // elements that walks on to the cap, counted from the turn.
+        buildLadder(ladder, 0.3f, 0.5f);
+        receptors[0].uDn = -100;
+        receptors[0].uUp = 0.5f;
       }
     } else {
       buildLadder(ladder, s.link.W, s.link.g);
