@@ -1,5 +1,8 @@
 #include "stats/link_contributions.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/run_state.h"
 #include "stats/averaging_period_codes.h"
 
@@ -16,8 +19,22 @@ float& contribution(RunState& state, int k, int r, int t, int l) {
   return state.stats.contributions.linkContribution[LinkContributions::index(k, r, t, l)];
 }
 
-void addLinkValues(RunState& state, int k, int r, int t) {
-  for (int l = 1; l <= state.linkCount; ++l) contribution(state, k, r, t, l) += state.concentrationAt(l, r);
+// Adds the hour's link values to the contribution sums of each (k, r, t)
+// target: one add per link and target. The table holds a link's receptors
+// side by side and the sums a target's links, so the links are taken a
+// block at a time, each block's rows read once for every target.
+struct Target {
+  int k, r, t;
+};
+void addLinkValues(RunState& state, const std::vector<Target>& targets) {
+  constexpr int kBlock = 16;
+  for (int first = 1; first <= state.linkCount; first += kBlock) {
+    const int last = std::min(first + kBlock - 1, state.linkCount);
+    for (const Target& target : targets) {
+      float* sums = &contribution(state, target.k, target.r, target.t, 0);
+      for (int l = first; l <= last; ++l) sums[l] += state.concentrationAt(l, target.r);
+    }
+  }
 }
 
 bool inWindow(const LinkContributions& c, int k, int r, int t, int stamp) {
@@ -61,18 +78,20 @@ bool hourNeeded(const RunState& state, int stamp) {
 }
 
 void addHourContributions(RunState& state) {
+  std::vector<Target> targets;
   if (state.loop.passNumber <= 1) {
     // Main pass: every hour of a PM run goes into the run-period target.
     if (state.pollutant != Pollutant::PM) return;
-    for (int r = 1; r <= state.receptorCount; ++r) addLinkValues(state, 1, r, 2);
-    return;
+    for (int r = 1; r <= state.receptorCount; ++r) targets.push_back({1, r, 2});
+  } else {
+    const int stamp = state.loop.hourStamp;
+    const LinkContributions& c = state.stats.contributions;
+    for (int t = 1; t <= lastSecondPassTable(state); ++t)
+      for (int r = 1; r <= state.receptorCount; ++r)
+        for (int k = 1; k <= 2; ++k)
+          if (inWindow(c, k, r, t, stamp)) targets.push_back({k, r, t});
   }
-  const int stamp = state.loop.hourStamp;
-  const LinkContributions& c = state.stats.contributions;
-  for (int t = 1; t <= lastSecondPassTable(state); ++t)
-    for (int r = 1; r <= state.receptorCount; ++r)
-      for (int k = 1; k <= 2; ++k)
-        if (inWindow(c, k, r, t, stamp)) addLinkValues(state, k, r, t);
+  addLinkValues(state, targets);
 }
 
 void divideContributions(RunState& state) {
