@@ -107,4 +107,31 @@ TEST(LinkContributionTables, OneDayPmRunHasOnlyTheMaximumDayAndRunPeriodTables) 
   EXPECT_EQ(std::count(lines.begin(), lines.end(), zeroRow), 2);
 }
 
+// Links in blocks: every link of a long list gets its own hours' values,
+// each hour added once, in the run-period sums of the main pass and the
+// 24-hour sums of the contribution pass.
+TEST(LinkContributionSums, EveryLinkOfALongListGetsItsOwnValues) {
+  TestRun run;
+  RunState& s = run.state;
+  constexpr int kLinks = 37;
+  configure(s, Pollutant::PM, 2, kLinks, 1, 1);
+  s.linkContributionOption = 1;
+  const auto value = [](int hour, int r, int l) { return 0.1f * static_cast<float>((hour * 7 + r * 3 + l) % 11); };
+  playRun(s, [&](int, int hour) {
+    PlayedHour played;
+    for (int r = 1; r <= 2; ++r) {
+      played.values.emplace_back();
+      for (int l = 1; l <= kLinks; ++l) played.values.back().push_back(value(hour, r, l));
+    }
+    return played;
+  });
+  for (int r = 1; r <= 2; ++r)
+    for (int l = 1; l <= kLinks; ++l) {
+      float sum = 0;  // the rounded values, added hour by hour
+      for (int hour = 1; hour <= 24; ++hour) sum += std::round(value(hour, r, l) * 10.0f) / 10.0f;
+      EXPECT_EQ(contributionOf(s, 1, r, 2, l), sum) << "run period, receptor " << r << ", link " << l;
+      EXPECT_EQ(contributionOf(s, 1, r, 1, l), sum) << "24-hour, receptor " << r << ", link " << l;
+    }
+}
+
 }  // namespace
