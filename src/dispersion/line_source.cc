@@ -110,7 +110,8 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   long long taken = 0;
   const int placedCount = kernels.walkReceptors(linkSetup.plume, ladder, buffers.receptors.data(), receptorCount,
                                                 buffer, buffers.capped.data(), taken);
-  buffers.results.resize(placedCount);
+  // Grown only: the outcomes are all written by the kernel.
+  if (buffers.results.size() < static_cast<std::size_t>(placedCount)) buffers.results.resize(placedCount);
   kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(), placedCount,
                            buffers.results.data());
 
