@@ -18,6 +18,7 @@
 // This header is shared with code compiled for wider instruction sets than
 // the program's baseline, so it declares plain types and functions only.
 
+#include "core/limits.h"
 #include "dispersion/element_ladder.h"
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
@@ -36,7 +37,7 @@ struct ReceptorPlace {
   AlongLink foot;
 };
 
-// The kernels' two functions. An element function sets results[i] =
+// The kernels' functions. An element function sets results[i] =
 // placedElementContribution(hour, link, receptors[elements[i].receptor].plume,
 // elements[i].place) for i = 0 .. count - 1; a receptor function sets
 // receptors[i] = setupReceptor(hour, link, the receptor at places[i],
@@ -56,13 +57,13 @@ struct PlacedBuffer {
   void (*grow)(PlacedBuffer& buffer, int needed) = nullptr;
 };
 
-// A walk function walks receptors[0 .. count - 1] along the link as
-// walkElements walks them with placeElement for its elements: it writes
-// each element that is not behind its receptor to placed, each receptor's
-// elements in walk order; sets capped[r] where receptor r's walk reached
-// kMaxPhaseElements (and so gives not a number), and clears it elsewhere;
-// adds the elements taken to taken; and returns the number of elements
-// placed.
+// A walk function walks receptors[0 .. count - 1] (count at most
+// kMaxReceptors) along the link as walkElements walks them with
+// placeElement for its elements: it writes each element that is not behind
+// its receptor to placed, each receptor's elements in walk order; sets
+// capped[r] where receptor r's walk reached kMaxPhaseElements (and so gives
+// not a number), and clears it elsewhere; adds the elements taken to taken;
+// and returns the number of elements placed.
 using WalkLanes = int(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* receptors, int count,
                       PlacedBuffer& placed, bool* capped, long long& taken);
 
