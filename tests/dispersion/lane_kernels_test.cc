@@ -277,6 +277,12 @@ TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
         buildLadder(ladder, 0.3f, 0.5f);
         receptors[0].uDn = -100;
         receptors[0].uUp = 0.5f;
+      } else if (site % 30 == 15) {
+        // A ladder whose ends alternate in sign: an end past the sixteenth
+        // can be short of the near end when the sixteenth is not.
+        buildLadder(ladder, -0.3f, -1.5f);
+        receptors[0].uDn = 0.1f;
+        receptors[0].uUp = 50;
       }
     } else {
       buildLadder(ladder, s.link.W, s.link.g);
