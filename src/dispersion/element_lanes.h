@@ -23,11 +23,16 @@
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
 
-// An element that is not behind its receptor; receptor indexes the
-// receptors handed to the kernel with it.
-struct PlacedElement {
-  ElementPlace place;
-  int receptor = 0;
+// The elements that are not behind their receptors, a column per
+// quantity, so that the kernels take them eight at a time: element i lies
+// at {m[i], c[i], chord[i], x[i]} (ElementPlace), and receptor[i] indexes
+// the receptors handed to the kernel with it.
+struct PlacedElements {
+  float* m = nullptr;
+  float* c = nullptr;
+  float* chord = nullptr;
+  float* x = nullptr;
+  int* receptor = nullptr;
 };
 
 // A receptor's place for the kernels: its coordinates and its foot on the
@@ -38,12 +43,12 @@ struct ReceptorPlace {
 };
 
 // The kernels' functions. An element function sets results[i] =
-// placedElementContribution(hour, link, receptors[elements[i].receptor].plume,
-// elements[i].place) for i = 0 .. count - 1; a receptor function sets
+// placedElementContribution(hour, link, receptors[elements.receptor[i]].plume,
+// element i's place) for i = 0 .. count - 1; a receptor function sets
 // receptors[i] = setupReceptor(hour, link, the receptor at places[i],
 // places[i].foot) for i = 0 .. count - 1.
 using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
-                          const PlacedElement* elements, int count, ElementResult* results);
+                          const PlacedElements& elements, int count, ElementResult* results);
 using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
                            ReceptorSetup* receptors);
 
@@ -51,7 +56,7 @@ using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const R
 // function grows through grow(buffer, needed), which gives it room for at
 // least needed elements and keeps those placed.
 struct PlacedBuffer {
-  PlacedElement* elements = nullptr;
+  PlacedElements elements;
   int capacity = 0;
   void* owner = nullptr;
   void (*grow)(PlacedBuffer& buffer, int needed) = nullptr;

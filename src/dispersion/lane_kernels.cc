@@ -1,6 +1,8 @@
 #include "dispersion/lane_kernels.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <string_view>
 
@@ -15,9 +17,9 @@
 namespace {
 
 void elementsOneAtATime(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
-                        const PlacedElement* elements, int count, ElementResult* results) {
+                        const PlacedElements& elements, int count, ElementResult* results) {
   for (int i = 0; i < count; ++i)
-    results[i] = placedElementContribution(hour, link, receptors[elements[i].receptor].plume, elements[i].place);
+    results[i] = placedElementContribution(hour, link, receptors[elements.receptor[i]].plume, placeOf(elements, i));
 }
 
 void receptorsOneAtATime(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
@@ -38,7 +40,12 @@ int walksOneAtATime(const PlumeLink& link, const ElementLadder& ladder, const Re
       ElementPlace place;
       if (!placeElement(link, receptor, e1, e2, place)) return {ElementOutcome::behind, 0};
       if (placedCount == placed.capacity) placed.grow(placed, placedCount + 1);
-      placed.elements[placedCount++] = {place, r};
+      const PlacedElements& e = placed.elements;
+      e.m[placedCount] = place.m;
+      e.c[placedCount] = place.c;
+      e.chord[placedCount] = place.chord;
+      e.x[placedCount] = place.x;
+      e.receptor[placedCount++] = r;
       return {ElementOutcome::dropped, 0};
     });
     capped[r] = std::isnan(walk);
@@ -86,6 +93,21 @@ const std::array kKernels = {
 }  // namespace
 
 std::span<const LaneKernels> laneKernels() { return kKernels; }
+
+PlacedBuffer placedBuffer(PlacedColumns& columns) {
+  PlacedBuffer buffer{{}, 0, &columns, [](PlacedBuffer& b, int needed) {
+                        PlacedColumns& c = *static_cast<PlacedColumns*>(b.owner);
+                        const std::size_t size = std::max<std::size_t>(needed, 2 * c.m.size());
+                        for (std::vector<float>* column : {&c.m, &c.c, &c.chord, &c.x}) column->resize(size);
+                        c.receptor.resize(size);
+                        b.elements = {c.m.data(), c.c.data(), c.chord.data(), c.x.data(), c.receptor.data()};
+                        b.capacity = static_cast<int>(size);
+                      }};
+  buffer.elements = {columns.m.data(), columns.c.data(), columns.chord.data(), columns.x.data(),
+                     columns.receptor.data()};
+  buffer.capacity = static_cast<int>(columns.m.size());
+  return buffer;
+}
 
 const LaneKernels& chosenLaneKernels() {
   static const LaneKernels& chosen = []() -> const LaneKernels& {

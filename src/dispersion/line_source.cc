@@ -99,20 +99,15 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   updatePlaces(cache, linkSetup, state);
   kernels.setupReceptors(hour, linkSetup, cache.places.data(), receptorCount, buffers.receptors.data());
 
-  // The walks place their elements in the worker's buffer, grown as needed.
-  std::vector<PlacedElement>& placed = buffers.placed;
-  PlacedBuffer buffer{placed.data(), static_cast<int>(placed.size()), &placed, [](PlacedBuffer& b, int needed) {
-                        auto& elements = *static_cast<std::vector<PlacedElement>*>(b.owner);
-                        elements.resize(std::max<std::size_t>(needed, 2 * elements.size()));
-                        b.elements = elements.data();
-                        b.capacity = static_cast<int>(elements.size());
-                      }};
+  // The walks place their elements in the worker's columns, grown as needed.
+  PlacedBuffer buffer = placedBuffer(buffers.placed);
   long long taken = 0;
   const int placedCount = kernels.walkReceptors(linkSetup.plume, ladder, buffers.receptors.data(), receptorCount,
                                                 buffer, buffers.capped.data(), taken);
   // Grown only: the outcomes are all written by the kernel.
   if (buffers.results.size() < static_cast<std::size_t>(placedCount)) buffers.results.resize(placedCount);
-  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed.data(), placedCount,
+  const PlacedElements& placed = buffer.elements;
+  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed, placedCount,
                            buffers.results.data());
 
   // Each receptor's amounts in its walk order. A sum that starts at +0 is
@@ -121,7 +116,7 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   std::fill_n(sums.begin(), receptorCount, 0.0f);
   for (int e = 0; e < placedCount; ++e) {
     const ElementResult& result = buffers.results[e];
-    sums[placed[e].receptor] += result.outcome == ElementOutcome::amount ? result.amount : 0.0f;
+    sums[placed.receptor[e]] += result.outcome == ElementOutcome::amount ? result.amount : 0.0f;
   }
   for (int i = 0; i < receptorCount; ++i) {
     // A walk that reached the cap gives not a number, whatever it placed.

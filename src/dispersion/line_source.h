@@ -8,6 +8,7 @@
 #include "core/worker_pool.h"
 #include "dispersion/element_ladder.h"
 #include "dispersion/element_lanes.h"
+#include "dispersion/lane_kernels.h"
 #include "dispersion/element_plume.h"
 #include "dispersion/link_plume_setup.h"
 
@@ -35,7 +36,7 @@ struct ElementBuffers {
   std::array<ReceptorSetup, kMaxReceptors> receptors{};
   std::array<bool, kMaxReceptors> capped{};  // where a walk reached the cap (its sum is not a number)
   std::array<float, kMaxReceptors> sums{};
-  std::vector<PlacedElement> placed;
+  PlacedColumns placed;
   std::vector<ElementResult> results;
 };
 

@@ -106,6 +106,28 @@ float wildValue(std::mt19937& random) {
   return random() % 2 ? magnitude : -magnitude;
 }
 
+// A placed element, as the tests list them.
+struct Placed {
+  ElementPlace place;
+  int receptor = 0;
+};
+
+// Placed elements in the kernels' columns.
+struct PlacedList {
+  PlacedColumns columns;
+  void push(const ElementPlace& place, int receptor) {
+    columns.m.push_back(place.m);
+    columns.c.push_back(place.c);
+    columns.chord.push_back(place.chord);
+    columns.x.push_back(place.x);
+    columns.receptor.push_back(receptor);
+  }
+  int size() const { return static_cast<int>(columns.m.size()); }
+  PlacedElements view() {
+    return {columns.m.data(), columns.c.data(), columns.chord.data(), columns.x.data(), columns.receptor.data()};
+  }
+};
+
 // The same bits, or both not a number: the sign of a NaN is not fixed by the
 // arithmetic (the compiler may take the operands of a multiply in either
 // order) and shows in no file, as a total that is not a number stops the run.
@@ -151,25 +173,25 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
     reference.setupReceptors(s.hour, s.link, s.places.data(), count, expected.data());
 
     // The elements the walk places, then wild ones.
-    std::vector<PlacedElement> placed;
+    PlacedList placed;
     ElementLadder ladder;
     buildLadder(ladder, s.link.W, s.link.g);
     for (int i = 0; i < count; ++i)
       walkElements(expected[i].uDn, expected[i].uUp, ladder, [&](float e1, float e2) -> ElementResult {
         ElementPlace place;
         if (!placeElement(s.link.plume, expected[i].plume, e1, e2, place)) return {ElementOutcome::behind, 0};
-        placed.push_back({place, i});
+        placed.push(place, i);
         return {ElementOutcome::dropped, 0};
       });
     for (int n = 0; n < 250; ++n) {
       const float m = std::fabs(wildValue(random));
       const float chord = random() % 4 ? s.link.plume.wOverSin : m / s.link.plume.cosAlpha;
       const float x = random() % 3 ? wildValue(random) : chord * (2 * (random() % 1000) / 1000.0f - 1);
-      placed.push_back({{m, wildValue(random), chord, x}, static_cast<int>(random() % count)});
+      placed.push({m, wildValue(random), chord, x}, static_cast<int>(random() % count));
     }
     std::vector<ElementResult> want(placed.size()), have(placed.size());
-    reference.evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.data(),
-                               static_cast<int>(placed.size()), want.data());
+    reference.evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.view(), placed.size(),
+                               want.data());
     for (const ElementResult& r : want) {
       amounts += r.outcome == ElementOutcome::amount;
       dropped += r.outcome == ElementOutcome::dropped;
@@ -185,12 +207,12 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
             << s.places[i].Y;
       receptorsCompared[k] += count;
       // Any count, so that the last block of lanes is partly filled.
-      const int taken = static_cast<int>(placed.size()) - static_cast<int>(random() % 8);
-      kernels[k].evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.data(), taken, have.data());
+      const int taken = placed.size() - static_cast<int>(random() % 8);
+      kernels[k].evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.view(), taken, have.data());
       for (int i = 0; i < taken; ++i)
         ASSERT_TRUE(sameResult(have[i], want[i]))
-            << kernels[k].name << ": site " << site << ", element " << i << " (m " << placed[i].place.m << ", c "
-            << placed[i].place.c << ", chord " << placed[i].place.chord << ", x " << placed[i].place.x
+            << kernels[k].name << ": site " << site << ", element " << i << " (m " << placed.columns.m[i] << ", c "
+            << placed.columns.c[i] << ", chord " << placed.columns.chord[i] << ", x " << placed.columns.x[i]
             << "): amount " << have[i].amount << " against " << want[i].amount;
       elementsCompared[k] += taken;
     }
@@ -213,7 +235,7 @@ namespace {
 // A kernel set's walks of the receptors: each receptor's placed elements
 // in order, whether its walk reached the cap, and the elements taken.
 struct Walks {
-  std::vector<std::vector<PlacedElement>> placed;
+  std::vector<std::vector<Placed>> placed;
   std::vector<bool> capped;
   long long taken = 0;
 };
@@ -221,23 +243,19 @@ struct Walks {
 Walks walkWith(const LaneKernels& kernels, const PlumeLink& link, const ElementLadder& ladder,
                const std::vector<ReceptorSetup>& receptors) {
   const int count = static_cast<int>(receptors.size());
-  std::vector<PlacedElement> elements;  // grown by the walk from nothing
-  PlacedBuffer buffer{nullptr, 0, &elements, [](PlacedBuffer& b, int needed) {
-                        auto& e = *static_cast<std::vector<PlacedElement>*>(b.owner);
-                        e.resize(needed + e.size() / 2);
-                        b.elements = e.data();
-                        b.capacity = static_cast<int>(e.size());
-                      }};
+  PlacedColumns columns;  // grown by the walk from nothing
+  PlacedBuffer buffer = placedBuffer(columns);
   bool capped[kMaxRun];
   Walks walks;
   const int placed = kernels.walkReceptors(link, ladder, receptors.data(), count, buffer, capped, walks.taken);
   walks.placed.resize(count);
-  for (int e = 0; e < placed; ++e) walks.placed.at(elements[e].receptor).push_back(elements[e]);
+  for (int e = 0; e < placed; ++e)
+    walks.placed.at(columns.receptor[e]).push_back({placeOf(buffer.elements, e), columns.receptor[e]});
   walks.capped.assign(capped, capped + count);
   return walks;
 }
 
-bool samePlace(const PlacedElement& a, const PlacedElement& b) {
+bool samePlace(const Placed& a, const Placed& b) {
   return a.receptor == b.receptor && same(a.place.m, b.place.m) && same(a.place.c, b.place.c) &&
          same(a.place.chord, b.place.chord) && same(a.place.x, b.place.x);
 }
