@@ -94,18 +94,25 @@ const std::array kKernels = {
 
 std::span<const LaneKernels> laneKernels() { return kKernels; }
 
+namespace {
+
+// The buffer on the columns as they now are.
+void pointAt(PlacedBuffer& buffer, PlacedColumns& c) {
+  buffer.elements = {c.m.data(), c.c.data(), c.chord.data(), c.x.data(), c.receptor.data()};
+  buffer.capacity = static_cast<int>(c.m.size());
+}
+
+}  // namespace
+
 PlacedBuffer placedBuffer(PlacedColumns& columns) {
   PlacedBuffer buffer{{}, 0, &columns, [](PlacedBuffer& b, int needed) {
                         PlacedColumns& c = *static_cast<PlacedColumns*>(b.owner);
                         const std::size_t size = std::max<std::size_t>(needed, 2 * c.m.size());
                         for (std::vector<float>* column : {&c.m, &c.c, &c.chord, &c.x}) column->resize(size);
                         c.receptor.resize(size);
-                        b.elements = {c.m.data(), c.c.data(), c.chord.data(), c.x.data(), c.receptor.data()};
-                        b.capacity = static_cast<int>(size);
+                        pointAt(b, c);
                       }};
-  buffer.elements = {columns.m.data(), columns.c.data(), columns.chord.data(), columns.x.data(),
-                     columns.receptor.data()};
-  buffer.capacity = static_cast<int>(columns.m.size());
+  pointAt(buffer, columns);
   return buffer;
 }
 
