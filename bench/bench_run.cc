@@ -45,12 +45,19 @@ int main(int argc, char** argv) {
   // statistics, writing), per hour computed; the link pages, written
   // alongside the cells, count with them.
   const double serial = seconds - loop.cellSeconds;
+  // The workers' time on the cells (threads x cell time): on links, waiting
+  // to start after the hour was handed out, and waiting for the others.
+  const int threads = processorCount();
+  const double workerSeconds = threads * loop.cellSeconds;
+  const auto share = [&](double part) { return workerSeconds > 0 ? 100 * part / workerSeconds : 0.0; };
   std::printf("%-4s wall %7.2f s  cpu %7.2f s  threads %d  kernels %s  hours %lld  cells %lld  elements %lld  "
-              "ns/element %.1f (wall) %.1f (cpu)  serial %.2f s = %.3f ms/hour (%.1f %%)  peak %ld kB  status %d\n",
-              argv[2], seconds, cpu, processorCount(), chosenLaneKernels().name, loop.hoursComputed,
+              "ns/element %.1f (wall) %.1f (cpu)  serial %.2f s = %.3f ms/hour (%.1f %%)  "
+              "workers on links %.1f %%, starting %.1f %%, waiting at the end %.1f %%  peak %ld kB  status %d\n",
+              argv[2], seconds, cpu, threads, chosenLaneKernels().name, loop.hoursComputed,
               loop.cellsComputed, loop.elementsComputed, elements > 0 ? 1e9 * seconds / elements : 0.0,
               elements > 0 ? 1e9 * cpu / elements : 0.0, serial,
               loop.hoursComputed > 0 ? 1e3 * serial / loop.hoursComputed : 0.0, 100 * serial / seconds,
-              usage.ru_maxrss, status);
+              share(loop.workerBusySeconds), share(loop.workerStartSeconds),
+              share(workerSeconds - loop.workerBusySeconds - loop.workerStartSeconds), usage.ru_maxrss, status);
   return status;
 }

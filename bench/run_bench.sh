@@ -9,11 +9,15 @@
 # RUNS=n repeats each deck n times and prints the median wall time. At the
 # end the medians are set against the baseline's (bench/baseline_walls).
 # ONE_THREAD=1 also runs each deck on one processor (taskset), for the speed-up.
+# PAIR=1 also runs two one-processor copies of each deck at once, one on each
+# of the first two processors: what two busy processors cost each other on
+# this machine, whatever the program does (the most two cores can give).
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
 RUNS=${RUNS:-1}
 ONE_THREAD=${ONE_THREAD:-0}
+PAIR=${PAIR:-0}
 
 ${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/libtarnwick_core.a" -pthread \
   -o "$BUILD/bench_run"
@@ -42,6 +46,20 @@ for deck in co pm; do
     echo "$deck $threads $wall" >> "$BUILD/bench/walls"
     python3 bench/output_sums.py "$dir" "bench/expected/$deck.sha256" || status=1
   done
+  if [ "$PAIR" = 1 ]; then
+    set -- $(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0))[:2])')
+    if [ $# -lt 2 ]; then
+      echo "PAIR=1 needs two processors; this process may use one."
+    else
+      rm -rf "$dir.pair" && cp -r "$dir" "$dir.pair"
+      taskset -c "$1" "$BUILD/bench_run" "$dir" "$(echo $deck | tr a-z A-Z)" > "$BUILD/bench/$deck.pair1" &
+      taskset -c "$2" "$BUILD/bench_run" "$dir.pair" "$(echo $deck | tr a-z A-Z)" > "$BUILD/bench/$deck.pair2"
+      wait
+      sed 's/^/pair /' "$BUILD/bench/$deck.pair1" "$BUILD/bench/$deck.pair2"
+      python3 bench/output_sums.py "$dir" "bench/expected/$deck.sha256" || status=1
+      python3 bench/output_sums.py "$dir.pair" "bench/expected/$deck.sha256" || status=1
+    fi
+  fi
 done
 [ $status = 0 ] && echo "Outputs of both decks identical to bench/expected (clock masked)."
 

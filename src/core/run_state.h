@@ -31,6 +31,10 @@ struct LoopState {
   // Work of the concentration computation (hours, link-receptor cells, elements).
   long long hoursComputed = 0, cellsComputed = 0, elementsComputed = 0;
   double cellSeconds = 0;  // wall time of the workers on the hours' cells (and the link pages written alongside)
+  // Summed over the workers: the time from the hour's cells being handed out
+  // to a worker starting on them, and the time from its start to its last
+  // link done. The rest of workers x cellSeconds is waiting for the others.
+  double workerStartSeconds = 0, workerBusySeconds = 0;
 };
 
 // The pollutant of a run, from the MODE character: C gives CO (results in

@@ -99,6 +99,12 @@ struct LinkContributions {
   static int index(int k, int r, int t, int l) {
     return ((k * (kMaxReceptors + 1) + r) * 3 + t) * (kMaxLinks + 1) + l;
   }
+  // A PM main pass sums every hour's link values into the run-period target.
+  // It holds them here meanwhile, laid out as the hour's table is (a link's
+  // receptors side by side, see runPeriodAt), so that each worker adds the
+  // rows it computed; they go into linkContribution when the pass ends.
+  std::vector<float> runPeriodSums;  // sized (L+1)*(R+1) at start-up
+  static int runPeriodAt(int l, int r) { return l * (kMaxReceptors + 1) + r; }
 };
 
 struct StatisticsState {

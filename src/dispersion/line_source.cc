@@ -139,8 +139,11 @@ struct HourJob {
   const std::function<void(int)>& rowDone;  // each row once computed, by its worker
   std::atomic<int> nextLink{1};
   std::atomic<long long> cells{0}, elements{0};
+  std::chrono::steady_clock::time_point handedOut = std::chrono::steady_clock::now();
+  std::atomic<double> startSeconds{0}, busySeconds{0};
 
   void operator()(int worker) {
+    const auto start = std::chrono::steady_clock::now();
     if (worker == 0) alongside();
     WorkDone done;  // counted per worker, added once at the end
     for (int l = nextLink++; l <= state.linkCount; l = nextLink++) {
@@ -149,6 +152,8 @@ struct HourJob {
     }
     cells += done.cells;
     elements += done.elements;
+    startSeconds += std::chrono::duration<double>(start - handedOut).count();
+    busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 };
 
@@ -179,9 +184,10 @@ void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
   }
   const HourSetup hour = setupHour(state);
   HourJob job{state, hour, workspace.links, workspace.buffers, alongside, rowDone};
-  const auto start = std::chrono::steady_clock::now();
   workspace.pool.run(job);
-  state.loop.cellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.loop.cellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - job.handedOut).count();
+  state.loop.workerStartSeconds += job.startSeconds;
+  state.loop.workerBusySeconds += job.busySeconds;
   state.loop.hoursComputed += 1;
   state.loop.cellsComputed += job.cells;
   state.loop.elementsComputed += job.elements;

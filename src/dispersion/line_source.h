@@ -64,7 +64,8 @@ void computeHourConcentrations(RunState& state);
 // computed from nor read the table, while the other workers start on the
 // links; a stop in it is raised once the workers have finished. Each link's
 // row, once complete, is handed to rowDone(link) by the worker that computed
-// it (in a calm hour, the row of zeros); rowDone may change that row alone.
+// it (in a calm hour, the row of zeros); rowDone may change that row, and
+// what belongs to that link, alone.
 void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
                                const std::function<void()>& alongside = [] {},
                                const std::function<void(int)>& rowDone = [](int) {});

@@ -38,9 +38,13 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
 
   if (!state.met.calm) computeQueues(state);
   // The link pages are written while the other workers take the first links,
-  // and each worker rounds the rows it computes.
-  computeHourConcentrations(
-      state, workspace, [&state] { writeLinkPages(state); }, [&state](int link) { roundLinkRow(state, link); });
+  // and each worker rounds the rows it computes and adds them to the PM
+  // run-period sums.
+  computeHourConcentrations(state, workspace, [&state] { writeLinkPages(state); },
+                            [&state](int link) {
+                              roundLinkRow(state, link);
+                              addRunPeriodRow(state, link);
+                            });
   totalHour(state);
   addHourContributions(state);
   // The time series holds each hour once: the contribution pass writes no lines.

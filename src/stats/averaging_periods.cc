@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "core/run_stop.h"
 #include "stats/averaging_period_codes.h"
+#include "stats/link_contributions.h"
 #include "stats/rankings.h"
 
 namespace {
@@ -153,4 +154,7 @@ void updateAveragingPeriods(RunState& state) {
   if (state.pollutant == Pollutant::PM) updateParticulateMatter(state, F);
 }
 
-void finishMainPass(RunState& state) { rankFiveHighest(state, AveragingPeriod::RunPeriod); }
+void finishMainPass(RunState& state) {
+  rankFiveHighest(state, AveragingPeriod::RunPeriod);
+  keepRunPeriodSums(state);
+}

@@ -10,5 +10,6 @@ void totalHour(RunState& state);
 // Main pass only: the running and block sums, handing each completed
 // average to the rankings.
 void updateAveragingPeriods(RunState& state);
-// PM: ranks the run-period average once after the main pass.
+// PM: ranks the run-period average once after the main pass and keeps the
+// links' run-period sums as that average's link contributions.
 void finishMainPass(RunState& state);

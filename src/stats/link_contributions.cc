@@ -77,20 +77,29 @@ bool hourNeeded(const RunState& state, int stamp) {
   return false;
 }
 
+void addRunPeriodRow(RunState& state, int link) {
+  if (state.loop.passNumber > 1 || state.pollutant != Pollutant::PM) return;
+  float* sums = &state.stats.contributions.runPeriodSums[LinkContributions::runPeriodAt(link, 0)];
+  const float* row = &state.concentrationAt(link, 0);
+  for (int r = 1; r <= state.receptorCount; ++r) sums[r] += row[r];
+}
+
+void keepRunPeriodSums(RunState& state) {
+  const std::vector<float>& sums = state.stats.contributions.runPeriodSums;
+  for (int r = 1; r <= state.receptorCount; ++r)
+    for (int l = 1; l <= state.linkCount; ++l) contribution(state, 1, r, 2, l) = sums[LinkContributions::runPeriodAt(l, r)];
+}
+
 void addHourContributions(RunState& state) {
+  // In the main pass only a PM run sums link values, row by row (addRunPeriodRow).
+  if (state.loop.passNumber <= 1) return;
   std::vector<Target> targets;
-  if (state.loop.passNumber <= 1) {
-    // Main pass: every hour of a PM run goes into the run-period target.
-    if (state.pollutant != Pollutant::PM) return;
-    for (int r = 1; r <= state.receptorCount; ++r) targets.push_back({1, r, 2});
-  } else {
-    const int stamp = state.loop.hourStamp;
-    const LinkContributions& c = state.stats.contributions;
-    for (int t = 1; t <= lastSecondPassTable(state); ++t)
-      for (int r = 1; r <= state.receptorCount; ++r)
-        for (int k = 1; k <= 2; ++k)
-          if (inWindow(c, k, r, t, stamp)) targets.push_back({k, r, t});
-  }
+  const int stamp = state.loop.hourStamp;
+  const LinkContributions& c = state.stats.contributions;
+  for (int t = 1; t <= lastSecondPassTable(state); ++t)
+    for (int r = 1; r <= state.receptorCount; ++r)
+      for (int k = 1; k <= 2; ++k)
+        if (inWindow(c, k, r, t, stamp)) targets.push_back({k, r, t});
   addLinkValues(state, targets);
 }
 

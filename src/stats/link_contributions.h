@@ -14,6 +14,13 @@ void recordWindows(RunState& state);
 bool hourNeeded(const RunState& state, int stamp);
 // Second pass: adds the hour's rounded link values to every window that holds it.
 void addHourContributions(RunState& state);
+// Main pass of a PM run: adds the link's rounded values of the hour to its
+// run-period sums. Changes nothing but what belongs to that link, so each
+// worker adds the rows it computed.
+void addRunPeriodRow(RunState& state, int link);
+// End of a PM main pass: the run-period sums become the run-period target's
+// link contributions.
+void keepRunPeriodSums(RunState& state);
 // The report's link contribution tables.
 void writeLinkContributionTables(RunState& state);
 
