@@ -128,16 +128,19 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   done.cells += receptorCount;
 }
 
-// The hour's links, handed out one at a time to whichever worker is free.
-// A link's cache is touched only by the worker computing the link.
+// The hour's links, shared out among the workers: each takes the links of
+// its own share, the same every hour, then helps with the others'. A link's
+// row of the table and its cache are so mostly written by the same processor
+// from hour to hour, and do not move between the processors' caches; a
+// link's cache is touched only by the worker computing the link.
 struct HourJob {
   RunState& state;
   const HourSetup& hour;
   std::vector<LinkCache>& caches;
   std::vector<ElementBuffers>& buffers;
+  WorkShares& shares;
   const std::function<void()>& alongside;  // the calling thread's work before its links
   const std::function<void(int)>& rowDone;  // each row once computed, by its worker
-  std::atomic<int> nextLink{1};
   std::atomic<long long> cells{0}, elements{0};
   std::chrono::steady_clock::time_point handedOut = std::chrono::steady_clock::now();
   std::atomic<double> startSeconds{0}, busySeconds{0};
@@ -146,7 +149,7 @@ struct HourJob {
     const auto start = std::chrono::steady_clock::now();
     if (worker == 0) alongside();
     WorkDone done;  // counted per worker, added once at the end
-    for (int l = nextLink++; l <= state.linkCount; l = nextLink++) {
+    for (int l = shares.take(worker); l != 0; l = shares.take(worker)) {
       computeLinkRow(state, hour, caches[l], buffers[worker], l, done);
       rowDone(l);
     }
@@ -183,7 +186,8 @@ void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
     checkStabilityClass(state);
   }
   const HourSetup hour = setupHour(state);
-  HourJob job{state, hour, workspace.links, workspace.buffers, alongside, rowDone};
+  workspace.shares.reset(state.linkCount);
+  HourJob job{state, hour, workspace.links, workspace.buffers, workspace.shares, alongside, rowDone};
   workspace.pool.run(job);
   state.loop.cellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - job.handedOut).count();
   state.loop.workerStartSeconds += job.startSeconds;

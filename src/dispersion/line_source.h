@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "core/work_shares.h"
 #include "core/worker_pool.h"
 #include "dispersion/element_ladder.h"
 #include "dispersion/element_lanes.h"
@@ -43,8 +44,9 @@ struct ElementBuffers {
 // Workers, link caches and element buffers of the hour loop, created once per run.
 struct LineSourceWorkspace {
   explicit LineSourceWorkspace(int threadCount, const ThreadStarter& start = startThread)
-      : pool(threadCount, start), links(kMaxLinks + 1), buffers(pool.threadCount()) {}
+      : pool(threadCount, start), shares(pool.threadCount()), links(kMaxLinks + 1), buffers(pool.threadCount()) {}
   WorkerPool pool;
+  WorkShares shares;  // the hour's links among the workers
   std::vector<LinkCache> links;
   std::vector<ElementBuffers> buffers;  // one per worker
 };
