@@ -8,8 +8,8 @@
 // is mostly taken by the same worker from one job to the next: what the
 // worker wrote for it stays in that processor's cache.
 //
-// Each share sits on a cache line of its own, touched by another worker only
-// once its owner's share is nearly done.
+// Each share sits on a cache line of its own, which another worker touches
+// only once its own share is done.
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +19,6 @@ class WorkShares {
  public:
   explicit WorkShares(int workers);
 
-  int workers() const { return workers_; }
   // Shares out items 1 .. n afresh. Called before the job is handed to the
   // workers (the pool's hand-over makes it visible to them).
   void reset(int n);

@@ -129,10 +129,11 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
 }
 
 // The hour's links, shared out among the workers: each takes the links of
-// its own share, the same every hour, then helps with the others'. A link's
-// row of the table and its cache are so mostly written by the same processor
-// from hour to hour, and do not move between the processors' caches; a
-// link's cache is touched only by the worker computing the link.
+// its own share, the same every hour, then helps with the others'. So a
+// link's row of the table and its cache are mostly written by the same
+// processor from hour to hour and stay in its cache, instead of being
+// fetched from the other processor's. A link's cache is touched only by the
+// worker computing the link.
 struct HourJob {
   RunState& state;
   const HourSetup& hour;

@@ -87,7 +87,8 @@ void addRunPeriodRow(RunState& state, int link) {
 void keepRunPeriodSums(RunState& state) {
   const std::vector<float>& sums = state.stats.contributions.runPeriodSums;
   for (int r = 1; r <= state.receptorCount; ++r)
-    for (int l = 1; l <= state.linkCount; ++l) contribution(state, 1, r, 2, l) = sums[LinkContributions::runPeriodAt(l, r)];
+    for (int l = 1; l <= state.linkCount; ++l)
+      contribution(state, 1, r, 2, l) = sums[LinkContributions::runPeriodAt(l, r)];
 }
 
 void addHourContributions(RunState& state) {
