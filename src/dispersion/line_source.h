@@ -9,8 +9,8 @@
 #include "core/worker_pool.h"
 #include "dispersion/element_ladder.h"
 #include "dispersion/element_lanes.h"
-#include "dispersion/lane_kernels.h"
 #include "dispersion/element_plume.h"
+#include "dispersion/lane_kernels.h"
 #include "dispersion/link_plume_setup.h"
 
 struct RunState;

@@ -40,11 +40,8 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
   // The link pages are written while the other workers take the first links,
   // and each worker rounds the rows it computes and adds them to the PM
   // run-period sums.
-  computeHourConcentrations(state, workspace, [&state] { writeLinkPages(state); },
-                            [&state](int link) {
-                              roundLinkRow(state, link);
-                              addRunPeriodRow(state, link);
-                            });
+  computeHourConcentrations(
+      state, workspace, [&state] { writeLinkPages(state); }, [&state](int link) { finishLinkRow(state, link); });
   totalHour(state);
   addHourContributions(state);
   // The time series holds each hour once: the contribution pass writes no lines.

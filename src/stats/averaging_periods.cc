@@ -118,13 +118,18 @@ void updateParticulateMatter(RunState& state, float F) {
   for (int r = 1; r <= state.receptorCount; ++r) avg.concentrationSum[r][1] = 0;
 }
 
-}  // namespace
-
 void roundLinkRow(RunState& state, int link) {
   const float F = state.met.calm ? 0.0f : 1.0f;
   float* row = &state.concentrationAt(link, 0);
   // Rounded to 0.1 in single precision; a calm hour gives 0.
   for (int r = 1; r <= state.receptorCount; ++r) row[r] = std::trunc((10.0f * row[r] + 0.5f) * F) / 10.0f;
+}
+
+}  // namespace
+
+void finishLinkRow(RunState& state, int link) {
+  roundLinkRow(state, link);
+  addRunPeriodRow(state, link);
 }
 
 void totalHour(RunState& state) {

@@ -2,9 +2,11 @@
 
 struct RunState;
 
-// One link's row of the hour's link values rounded and written back. Touches
-// that row alone, so the workers round the rows they compute.
-void roundLinkRow(RunState& state, int link);
+// One link's row of the hour's link values, once computed: rounded and
+// written back, and in a PM main pass added to the link's run-period sums.
+// Touches what belongs to that link alone, so the workers finish the rows
+// they compute.
+void finishLinkRow(RunState& state, int link);
 // Each receptor's hour total from the rounded link values, and the hourly maxima.
 void totalHour(RunState& state);
 // Main pass only: the running and block sums, handing each completed

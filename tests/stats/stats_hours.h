@@ -36,10 +36,7 @@ inline void playHour(RunState& s, int day, int hour, const PlayedHour& in) {
   if (loop.passNumber == 2 && !hourNeeded(s, loop.hourStamp)) return;
   for (int r = 1; r <= s.receptorCount; ++r)
     for (int l = 1; l <= s.linkCount; ++l) s.concentrationAt(l, r) = in.values.at(r - 1).at(l - 1);
-  for (int l = 1; l <= s.linkCount; ++l) {
-    roundLinkRow(s, l);
-    addRunPeriodRow(s, l);
-  }
+  for (int l = 1; l <= s.linkCount; ++l) finishLinkRow(s, l);
   totalHour(s);
   addHourContributions(s);
   if (loop.passNumber == 1) updateAveragingPeriods(s);
