@@ -1,22 +1,20 @@
 #pragma once
 
-// The element plume across eight lanes at once: the elements of one link and
-// hour that are not behind their receptors, each lane one element; the
-// receptors' set-up for a link, each lane one receptor; and the receptors'
-// element walks along a link, each lane one receptor's walk. Every lane
-// takes the very operations of the one-at-a-time computation
-// (placedElementContribution, setupReceptor, walkElements with
-// placeElement), in the same order and precision (vector units round each
-// add, multiply, divide and square root as scalar code does), and calls the
-// same scalar power, exponential and arc tangent functions (the tabled
-// kernels compute the first two as the C library's powf and expf do, where
-// they are known to be those functions), so every result has the bits of
-// the one-at-a-time computation. The kernel is compiled once per
-// instruction set; the processor's own is chosen at run time
-// (lane_kernels.h).
+// What the lane kernels take and give (lane_kernels.h): the elements of one
+// link and hour that are not behind their receptors, the receptors' places,
+// and the kernels' function types.
 //
-// This header is shared with code compiled for wider instruction sets than
-// the program's baseline, so it declares plain types and functions only.
+// Why every lane set gives the bits of the one-at-a-time computation: each
+// lane takes the very operations of the one-at-a-time computation
+// (placedElementContribution, setupReceptor, walkElements with
+// placeElement), in the same order and precision; vector units round each
+// add, multiply, divide and square root, each conversion between the
+// precisions, as scalar code does, and no operation is fused (no
+// multiply-add but the program's own exact one); and the exponentials,
+// powers and arc tangents are the program's own functions
+// (core/elementary_math.h, dispersion/lane_math-inl.h), which give the same
+// bits in every lane of every instruction set as one at a time, on any
+// processor and whatever the C library.
 
 #include "core/limits.h"
 #include "dispersion/element_ladder.h"
@@ -71,23 +69,3 @@ struct PlacedBuffer {
 // and returns the number of elements placed.
 using WalkLanes = int(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* receptors, int count,
                       PlacedBuffer& placed, bool* capped, long long& taken);
-
-ElementLanes elementLanesBaseline;
-ReceptorLanes receptorLanesBaseline;
-WalkLanes walkLanesBaseline;
-#if defined(__x86_64__)
-ElementLanes elementLanesAvx2;
-ReceptorLanes receptorLanesAvx2;
-WalkLanes walkLanesAvx2;
-ElementLanes elementLanesAvx512;
-ReceptorLanes receptorLanesAvx512;
-WalkLanes walkLanesAvx512;
-ElementLanes elementLanesAvx512Tabled;
-ReceptorLanes receptorLanesAvx512Tabled;
-WalkLanes walkLanesAvx512Tabled;
-// out[i] = expf(t[i]) for i = 0 .. count - 1, eight at a time, as the
-// tabled kernels compute it.
-void exponentialLanesAvx512Tabled(const float* t, int count, float* out);
-// out[i] = powf(x[i], y) likewise.
-void powerLanesAvx512Tabled(const float* x, int count, float y, float* out);
-#endif

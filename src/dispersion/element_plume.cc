@@ -47,7 +47,7 @@ Spreads verticalSpreadsAt(const PlumeHour& hour, const PlumeLink& link, float x)
   s.sigmaZ = link.az * std::pow(x, link.bz);
   const float uSigma = hour.U * s.sigmaZ;
   s.K = s.sigmaZ * uSigma / (x + x);
-  s.F0 = 0.399 / static_cast<double>(uSigma);  // in double precision
+  s.F0 = kF0Numerator / static_cast<double>(uSigma);  // in double precision
   return s;
 }
 
@@ -64,11 +64,11 @@ bool depositionTerm(const PlumeHour& hour, const PlumeReceptor& r, const Spreads
   Dp = 0;
   if (hour.v1 == 0) return true;
   const float a = r.hsPlusZ / (s.sigmaZ * kSqrt2) + (s.sigmaZ * hour.v1) / (s.K * kSqrt2);
-  if (a > 5) return false;
+  if (a > kDepositionDropAbove) return false;
   const float Ef = erfcApproximation(a);
   const float t = s.sigmaZ * hour.v1 / s.K;
   Dp = s.sigmaZ * r.v1Sqrt2Pi * std::exp(r.v1HsPlusZ / s.K + 0.5f * (t * t)) * Ef / s.K;
-  Dp = std::min(2.0f, Dp);
+  Dp = std::min(kDepositionMost, Dp);
   return true;
 }
 
@@ -82,7 +82,7 @@ float settlingFactor(const PlumeHour& hour, const PlumeReceptor& r, const Spread
 // factor 5.00001 keeps the rounded quotient edge / sigmaY above 5.
 bool farOutsideTheBands(float hw, float pl, float st, float y, float sigmaY, float qe) {
   if (!(sigmaY > 0) || !std::isfinite(qe)) return false;
-  const double reach = 5.00001 * static_cast<double>(sigmaY);
+  const double reach = kFarOutsideSpreads * static_cast<double>(sigmaY);
   float edge = hw + y;
   const bool positive = edge >= 0;
   for (int i = 0; i < 6; ++i) {
@@ -100,7 +100,7 @@ float verticalTerm(const PlumeHour& hour, const PlumeReceptor& r, float sigmaZ) 
   const float b = -0.5f / (sigmaZ * sigmaZ);
   const float zMinusHs = r.zMinusHs, hsPlusZ = r.hsPlusZ;
   if (hour.k > 4 || hour.L >= 10000) return reflectionPair(b, zMinusHs, hsPlusZ);
-  if (sigmaZ / hour.L >= 1.6f) return 0.399f * sigmaZ / hour.L;  // well mixed
+  if (sigmaZ / hour.L >= kWellMixed) return kWellMixedScale * sigmaZ / hour.L;  // well mixed
   const float V0 = reflectionPair(b, zMinusHs, hsPlusZ);
   float S = 0;
   for (int i = 1; i <= kMaxImagePairs; ++i) {
@@ -123,20 +123,20 @@ float verticalTerm(const PlumeHour& hour, const PlumeReceptor& r, float sigmaZ) 
 
 float tailProbability(float y, float sigma) {
   const float Zt = std::fabs(y / sigma);
-  if (Zt > 5) return 0;
-  const float T = 1 / (1 + 0.23164f * Zt);
+  if (Zt > kTailCut) return 0;
+  const float T = 1 / (1 + kTailT * Zt);
   const float T2 = T * T;
   const float T3 = T2 * T;
   const float T4 = T2 * T2;
-  return 0.3989f * std::exp(-0.5f * Zt * Zt) *
-         (T * (0.3194f - 0.3566f * T + 1.3303f * T4) + (1.7815f * T3 - 1.8213f * T4));
+  return kTailScale * std::exp(-0.5f * Zt * Zt) *
+         (T * (kTailB1 - kTailB2 * T + kTailB4 * T4) + (kTailB3 * T3 - kTailB5 * T4));
 }
 
-float cutExp(float t) { return t > -50 ? std::exp(t) : 0.0f; }
+float cutExp(float t) { return t > kCutExpBelow ? std::exp(t) : 0.0f; }
 
 float erfcApproximation(float a) {
-  const float T = 1 / (1 + 0.47047f * a);
-  return ((0.7478556f * T - 0.0958798f) * T + 0.3480242f) * T * std::exp(-(a * a));
+  const float T = 1 / (1 + kErfcT * a);
+  return ((kErfcA1 * T - kErfcA2) * T + kErfcA3) * T * std::exp(-(a * a));
 }
 
 void completePlumeLink(PlumeLink& link) {

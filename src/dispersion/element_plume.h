@@ -15,6 +15,28 @@ constexpr float kImageSeriesEnd = 5e-9f;
 // Downwind distances for which sigma-z, F0 and the vertical term are finite
 // and F0 is not zero when az and bz lie in the ranges of zeroBandsGiveZero.
 constexpr float kTameXMin = 1e-3f, kTameXMax = 1e5f;
+// The tail probability's polynomial approximation: zero beyond kTailCut
+// spreads, else kTailScale exp(-Zt^2 / 2) (T (kTailB1 - kTailB2 T + kTailB4
+// T^4) + (kTailB3 T^3 - kTailB5 T^4)) with T = 1 / (1 + kTailT Zt).
+constexpr float kTailT = 0.23164f, kTailScale = 0.3989f, kTailCut = 5;
+constexpr float kTailB1 = 0.3194f, kTailB2 = 0.3566f, kTailB3 = 1.7815f, kTailB4 = 1.3303f, kTailB5 = 1.8213f;
+// The deposition term's erfc: ((kErfcA1 T - kErfcA2) T + kErfcA3) T exp(-a^2)
+// with T = 1 / (1 + kErfcT a).
+constexpr float kErfcT = 0.47047f, kErfcA1 = 0.7478556f, kErfcA2 = 0.0958798f, kErfcA3 = 0.3480242f;
+// cutExp gives 0 at and below this exponent.
+constexpr float kCutExpBelow = -50;
+// An element is dropped where the deposition term's a exceeds this; the
+// deposition term is at most kDepositionMost.
+constexpr float kDepositionDropAbove = 5, kDepositionMost = 2;
+// Well mixed where sigma-z / L is at least kWellMixed: the vertical term is
+// then kWellMixedScale sigma-z / L.
+constexpr float kWellMixed = 1.6f, kWellMixedScale = 0.399f;
+// F0 = kF0Numerator / (U sigma-z), in double precision.
+constexpr double kF0Numerator = 0.399;
+// Every edge farther out than this many lateral spreads (5 and a margin
+// that keeps the rounded quotient edge / sigma-y above 5) makes every
+// tail probability and band zero.
+constexpr double kFarOutsideSpreads = 5.00001;
 
 // Quantities of the hour for the plume.
 struct PlumeHour {

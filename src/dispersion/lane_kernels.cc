@@ -1,18 +1,27 @@
-#include "dispersion/lane_kernels.h"
+// The lane kernels compiled once per instruction set (Highway's
+// foreach_target includes this file again for each), the one-at-a-time
+// reference, and the one place where the set that runs is chosen.
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "dispersion/lane_kernels.cc"
+#include "hwy/foreach_target.h"  // IWYU pragma: keep
+// clang-format off: the kernel stages after foreach_target
+#include "hwy/highway.h"
+#include "dispersion/element_lanes-inl.h"
+#include "dispersion/receptor_lanes-inl.h"
+#include "dispersion/walk_lanes-inl.h"
+// clang-format on
+
+#if HWY_ONCE
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
-#include <string_view>
-
-#if defined(__GLIBC__)
-#include <gnu/libc-version.h>
-#endif
 
 #include "core/run_state.h"
 #include "dispersion/element_place.h"
 #include "dispersion/element_walk.h"
+#include "dispersion/lane_kernels.h"
 
 namespace {
 
@@ -53,46 +62,86 @@ int walksOneAtATime(const PlumeLink& link, const ElementLadder& ladder, const Re
   return placedCount;
 }
 
-bool always() { return true; }
+// A lane set compiled for one instruction set, under its plain name.
+#define TARNWICK_LANE_SET(NAME, TARGET) \
+  LaneKernels { NAME, &tarnwick::N_##TARGET::elementLanes, &tarnwick::N_##TARGET::receptorLanes, \
+                &tarnwick::N_##TARGET::walkLanes, HWY_##TARGET }
 
-#if defined(__x86_64__)
-bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
-bool hasAvx512() { return __builtin_cpu_supports("avx512f"); }
-
-// The C library releases whose expf and powf, on a processor with AVX2 and
-// fused multiply-adds (where the library takes their FMA variants), give the
-// bits of exponentialLanesAvx512Tabled and powerLanesAvx512Tabled: checked
-// one release at a time by make check-tabled-math (every float argument of
-// expf; every x of powf at a list of exponents, and a billion random pairs).
-// Elsewhere the kernels call expf and powf themselves.
-bool libraryMathIsTabled() {
-#if defined(__GLIBC__)
-  constexpr std::string_view kCheckedReleases[] = {"2.36"};
-  const std::string_view release = gnu_get_libc_version();
-  for (std::string_view checked : kCheckedReleases)
-    if (release == checked) return true;
+// Every set, the reference first, then from the widest instruction set
+// down (Highway numbers the wider ones lower).
+const std::vector<LaneKernels>& allSets() {
+  static const std::vector<LaneKernels> sets = [] {
+    std::vector<LaneKernels> s{{"reference", elementsOneAtATime, receptorsOneAtATime, walksOneAtATime, 0}};
+#if HWY_TARGETS & HWY_AVX3_DL
+    s.push_back(TARNWICK_LANE_SET("avx512-dl", AVX3_DL));
 #endif
-  return false;
+#if HWY_TARGETS & HWY_AVX3
+    s.push_back(TARNWICK_LANE_SET("avx512", AVX3));
+#endif
+#if HWY_TARGETS & HWY_AVX2
+    s.push_back(TARNWICK_LANE_SET("avx2", AVX2));
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    s.push_back(TARNWICK_LANE_SET("sse4", SSE4));
+#endif
+#if HWY_TARGETS & HWY_SSSE3
+    s.push_back(TARNWICK_LANE_SET("ssse3", SSSE3));
+#endif
+#if HWY_TARGETS & HWY_SVE2
+    s.push_back(TARNWICK_LANE_SET("sve2", SVE2));
+#endif
+#if HWY_TARGETS & HWY_SVE
+    s.push_back(TARNWICK_LANE_SET("sve", SVE));
+#endif
+#if HWY_TARGETS & HWY_NEON
+    s.push_back(TARNWICK_LANE_SET("neon", NEON));
+#endif
+#if HWY_TARGETS & HWY_EMU128
+    s.push_back(TARNWICK_LANE_SET("emu128", EMU128));
+#endif
+#if HWY_TARGETS & HWY_SCALAR
+    s.push_back(TARNWICK_LANE_SET("scalar", SCALAR));
+#endif
+    std::stable_sort(s.begin() + 1, s.end(), [](const LaneKernels& a, const LaneKernels& b) { return a.target < b.target; });
+    return s;
+  }();
+  return sets;
 }
 
-bool hasAvx512AndTabledMath() {
-  return hasAvx512() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && libraryMathIsTabled();
-}
-#endif
-
-const std::array kKernels = {
-    LaneKernels{"one at a time", elementsOneAtATime, receptorsOneAtATime, walksOneAtATime, always},
-    LaneKernels{"baseline", elementLanesBaseline, receptorLanesBaseline, walkLanesBaseline, always},
-#if defined(__x86_64__)
-    LaneKernels{"avx2", elementLanesAvx2, receptorLanesAvx2, walkLanesAvx2, hasAvx2},
-    LaneKernels{"avx512", elementLanesAvx512, receptorLanesAvx512, walkLanesAvx512, hasAvx512},
-    LaneKernels{"avx512, tabled exp and pow", elementLanesAvx512Tabled, receptorLanesAvx512Tabled, walkLanesAvx512Tabled, hasAvx512AndTabledMath},
-#endif
-};
+const LaneKernels* chosen = nullptr;
 
 }  // namespace
 
-std::span<const LaneKernels> laneKernels() { return kKernels; }
+bool LaneKernels::runsHere() const { return target == 0 || (hwy::SupportedTargets() & target) != 0; }
+
+std::span<const LaneKernels> laneKernels() { return allSets(); }
+
+const LaneKernels& chosenLaneKernels() {
+  if (chosen == nullptr) {
+    const std::vector<LaneKernels>& sets = allSets();
+    const auto widest = std::find_if(sets.begin() + 1, sets.end(), [](const LaneKernels& k) { return k.runsHere(); });
+    chosen = widest != sets.end() ? &*widest : &sets.front();
+  }
+  return *chosen;
+}
+
+bool chooseLaneKernels(std::string_view name, std::string& why) {
+  std::string names;
+  for (const LaneKernels& k : allSets()) {
+    if (k.name == name) {
+      if (!k.runsHere()) {
+        why = "this processor cannot run the " + std::string(name) + " lane kernels";
+        return false;
+      }
+      chosen = &k;
+      return true;
+    }
+    names += names.empty() ? "" : ", ";
+    names += k.name;
+  }
+  why = "no lane kernels are named '" + std::string(name) + "' (there are " + names + ")";
+  return false;
+}
 
 namespace {
 
@@ -116,11 +165,4 @@ PlacedBuffer placedBuffer(PlacedColumns& columns) {
   return buffer;
 }
 
-const LaneKernels& chosenLaneKernels() {
-  static const LaneKernels& chosen = []() -> const LaneKernels& {
-    for (auto k = kKernels.rbegin(); k != kKernels.rend(); ++k)
-      if (k->runsHere()) return *k;
-    return kKernels.front();
-  }();
-  return chosen;
-}
+#endif  // HWY_ONCE

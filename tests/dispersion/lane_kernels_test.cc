@@ -153,7 +153,7 @@ bool sameReceptor(const ReceptorSetup& a, const ReceptorSetup& b) {
 TEST(LaneKernels, TheReferenceComesFirstAndTheChosenSetRunsHere) {
   const auto kernels = laneKernels();
   ASSERT_GE(kernels.size(), 2u);
-  EXPECT_EQ(std::string(kernels[0].name), "one at a time");
+  EXPECT_EQ(std::string(kernels[0].name), "reference");
   EXPECT_TRUE(chosenLaneKernels().runsHere());
   for (const LaneKernels& k : kernels)
     if (!k.runsHere()) std::printf("The %s kernels are not tested: this processor lacks them.\n", k.name);
@@ -321,7 +321,11 @@ TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
             << receptors[i].uUp;
         for (size_t e = 0; e < want.placed[i].size(); ++e)
           ASSERT_TRUE(samePlace(have.placed[i][e], want.placed[i][e]))
-              << kernels[k].name << ": site " << site << ", receptor " << i << ", element " << e;
+              << kernels[k].name << ": site " << site << ", receptor " << i << ", element " << e << " (m, c, chord, x "
+              << have.placed[i][e].place.m << ", " << have.placed[i][e].place.c << ", " << have.placed[i][e].place.chord
+              << ", " << have.placed[i][e].place.x << " against " << want.placed[i][e].place.m << ", "
+              << want.placed[i][e].place.c << ", " << want.placed[i][e].place.chord << ", " << want.placed[i][e].place.x
+              << ")";
         placedCompared[k] += static_cast<long long>(want.placed[i].size());
       }
     }
@@ -334,45 +338,4 @@ TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
       std::printf("The %s walks: %lld elements placed as one at a time.\n", kernels[k].name, placedCompared[k]);
       EXPECT_GT(placedCompared[k], 100000) << kernels[k].name;
     }
-}
-
-// The tabled exponential and power against the C library's expf and powf,
-// on a sample of all float arguments, densely over the crosswind bands'
-// exponents (-12.5 to 0) and over downwind distances (1 mm to 100 km) at the
-// lateral exponent of the benchmark decks and a few vertical ones; make
-// check-tabled-math takes every argument.
-TEST(LaneKernels, TheTabledExponentialAndPowerGiveTheBitsOfTheLibrary) {
-#if defined(__x86_64__)
-  bool used = false;
-  for (const LaneKernels& k : laneKernels())
-    used |= k.runsHere() && std::string(k.name) == "avx512, tabled exp and pow";
-  if (!used) GTEST_SKIP() << "the tabled functions are not used on this machine";
-  std::vector<float> t;
-  for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 4099)
-    t.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-  const size_t sampled = t.size();
-  for (std::uint32_t bits = bitsOf(-0.0f); bits <= bitsOf(-12.5f); bits += 257)
-    t.push_back(std::bit_cast<float>(bits));
-  for (float v : {0.0f, -0.0f, 88.0f, 88.8f, -87.0f, -103.9f, -104.0f, 1e-45f, INFINITY, -INFINITY, NAN, -NAN})
-    t.push_back(v);
-  std::vector<float> tabled(t.size());
-  exponentialLanesAvx512Tabled(t.data(), static_cast<int>(t.size()), tabled.data());
-  for (size_t i = 0; i < t.size(); ++i)
-    ASSERT_EQ(bitsOf(tabled[i]), bitsOf(std::exp(t[i]))) << "expf(" << t[i] << ")";
-
-  std::vector<float> x(t.begin(), t.begin() + sampled);
-  for (std::uint32_t bits = bitsOf(1e-3f); bits <= bitsOf(1e5f); bits += 61) x.push_back(std::bit_cast<float>(bits));
-  for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 1e-45f, 1.1754942e-38f, 3.4e38f, INFINITY, -INFINITY, NAN})
-    x.push_back(v);
-  tabled.resize(x.size());
-  // Through a volatile pointer: the compiler may not put x * x for powf(x, 2).
-  float (*volatile libraryPow)(float, float) = [](float a, float b) { return std::pow(a, b); };
-  for (float y : {0x1.b3735p-1f, 0.6133f, 1.1927f, 2.0f, 0.0f, -0.5f, 1e-30f, 40.0f, INFINITY, NAN}) {
-    powerLanesAvx512Tabled(x.data(), static_cast<int>(x.size()), y, tabled.data());
-    for (size_t i = 0; i < x.size(); ++i)
-      ASSERT_EQ(bitsOf(tabled[i]), bitsOf(libraryPow(x[i], y))) << "powf(" << x[i] << ", " << y << ")";
-  }
-#else
-  GTEST_SKIP() << "the tabled functions are built for x86-64 only";
-#endif
 }

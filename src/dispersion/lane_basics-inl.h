@@ -1,0 +1,120 @@
+// What every lane kernel stage shares, compiled once per instruction set
+// (included from lane_kernels.cc through Highway's foreach_target): the
+// lane types, and the few operations that Highway leaves to its users.
+//
+// A lane kernel works on as many elements, receptors or walks at once as a
+// vector of doubles has lanes, its single-precision values in float vectors
+// of that many lanes, so that every value passes between the two
+// precisions lane for lane. Its operations are exact IEEE operations only
+// (add, subtract, multiply, divide, square root, compares, selects,
+// conversions, look-ups), each rounded as the one-at-a-time computation
+// rounds it, and its exponentials, powers and arc tangents are the
+// program's own (lane_math-inl.h), so that every lane set gives the bits of
+// the one-at-a-time computation on any processor. No vector is held in an
+// array or a struct and the lane count is taken at run time.
+
+#if defined(TARNWICK_LANE_BASICS_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef TARNWICK_LANE_BASICS_INL_H_
+#undef TARNWICK_LANE_BASICS_INL_H_
+#else
+#define TARNWICK_LANE_BASICS_INL_H_
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dispersion/lane_math-inl.h"
+#include "hwy/highway.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace tarnwick {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+using DD = hn::ScalableTag<double>;
+using DF = hn::Rebind<float, DD>;
+using DI = hn::Rebind<std::int32_t, DD>;
+using DI64 = hn::RebindToSigned<DD>;
+using VD = hn::Vec<DD>;
+using VF = hn::Vec<DF>;
+using VI = hn::Vec<DI>;
+using MD = hn::Mask<DD>;
+using MF = hn::Mask<DF>;
+
+// The most lanes any vector of doubles has on this instruction set, for
+// arrays that hold a vector's worth of values.
+constexpr int kMaxLanes = HWY_MAX_BYTES / sizeof(double);
+
+// A double mask as a float mask of the same lanes, and back.
+HWY_INLINE MF floatMask(MD m) {
+  const DD dd;
+  const DF df;
+  return hn::Eq(hn::DemoteTo(df, hn::IfThenElseZero(m, hn::Set(dd, 1.0))), hn::Set(df, 1.0f));
+}
+HWY_INLINE MD doubleMask(MF m) {
+  const DD dd;
+  const DF df;
+  return hn::Eq(hn::PromoteTo(dd, hn::IfThenElseZero(m, hn::Set(df, 1.0f))), hn::Set(dd, 1.0));
+}
+HWY_INLINE MF floatMask(hn::Mask<DI> m) {
+  const DI di;
+  const DF df;
+  return hn::MaskFromVec(hn::BitCast(df, hn::VecFromMask(di, m)));
+}
+
+HWY_INLINE VD widen(VF v) { return hn::PromoteTo(DD(), v); }
+// Rounded to single precision as a conversion rounds it; Highway's one-lane
+// set clamps values beyond the float range to the largest float instead.
+HWY_INLINE VF narrow(VD v) {
+#if HWY_TARGET == HWY_SCALAR
+  return hn::Set(DF(), static_cast<float>(hn::GetLane(v)));
+#else
+  return hn::DemoteTo(DF(), v);
+#endif
+}
+HWY_INLINE VF splat(float v) { return hn::Set(DF(), v); }
+HWY_INLINE VD splat(double v) { return hn::Set(DD(), v); }
+HWY_INLINE VI splat(int v) { return hn::Set(DI(), v); }
+
+// The lanes before count.
+HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
+
+HWY_INLINE bool anyLane(MF m) { return !hn::AllFalse(DF(), m); }
+HWY_INLINE int laneCount(MF m) { return static_cast<int>(hn::CountTrue(DF(), m)); }
+
+// std::min(a, b) and std::max(a, b) lane by lane, with their answers for a
+// value that is not a number.
+HWY_INLINE VF lesserOf(VF a, VF b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
+HWY_INLINE VF greaterOf(VF a, VF b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
+
+// Whether each lane is infinite.
+HWY_INLINE MF infinite(VF v) { return hn::Eq(hn::Abs(v), splat(__builtin_inff())); }
+
+// The kept lanes of v written to to[at], to[at + 1], ... in lane order;
+// up to a vector's lanes from at may be written. Returns how many were kept.
+template <class D>
+HWY_INLINE int appendKept(hn::TFromD<D>* to, int at, MF kept, hn::Vec<D> v) {
+  const D d;
+  return static_cast<int>(hn::CompressStore(v, hn::RebindMask(d, kept), d, to + at));
+}
+HWY_INLINE int appendKept(float* to, int at, MF kept, VF v) { return appendKept<DF>(to, at, kept, v); }
+HWY_INLINE int appendKept(std::int32_t* to, int at, MF kept, VI v) { return appendKept<DI>(to, at, kept, v); }
+HWY_INLINE int appendKept(double* to, int at, MF kept, VD v) {
+  const DD dd;
+  return static_cast<int>(hn::CompressStore(v, doubleMask(kept), dd, to + at));
+}
+
+// The kept lanes as an int vector (all bits set where kept), to be stored.
+HWY_INLINE VI laneFlags(MF m) { return hn::BitCast(DI(), hn::VecFromMask(DF(), m)); }
+HWY_INLINE MF flaggedLanes(VI flags) { return floatMask(hn::Ne(flags, splat(0))); }
+
+// Doubles at index (an int vector) of a table.
+HWY_INLINE VD gatherDoubles(const double* table, VI index) {
+  return hn::GatherIndex(DD(), table, hn::PromoteTo(DI64(), index));
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace tarnwick
+HWY_AFTER_NAMESPACE();
+
+#endif  // TARNWICK_LANE_BASICS_INL_H_
