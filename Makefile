@@ -29,8 +29,11 @@ demo: programs
 	@$(BUILD)/tarnwick-map -C $(BUILD)/demo
 	@echo "Open $(BUILD)/demo/tarnwick-map.svg in a web browser to see the site and its results."
 
+# After CTest's summary, each skipped test by name with its reason (a lane
+# set this processor cannot run, a check whose tool is missing).
 test: test-deps build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && { ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  python3 $(CURDIR)/tests/skipped_tests.py $(abspath $(BUILD)); exit $$status; }
 
 # The full-year CO and PM benchmark decks (slow, not part of `make test`).
 bench: build

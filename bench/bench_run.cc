@@ -11,11 +11,13 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "core/run_state.h"
 #include "core/worker_pool.h"
@@ -28,6 +30,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ios::sync_with_stdio(false);
+  if (const char* name = std::getenv("TARNWICK_KERNELS"); name != nullptr && *name != '\0') {
+    std::string why;
+    if (!chooseLaneKernels(name, why)) {
+      std::cerr << "bench_run: " << why << "\n";
+      return 2;
+    }
+  }
   std::filesystem::current_path(argv[1]);
   std::ofstream console("console.txt", std::ios::binary);
   auto state = std::make_unique<RunState>();

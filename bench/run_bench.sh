@@ -9,6 +9,7 @@
 # RUNS=n repeats each deck n times and prints the median wall time. At the
 # end the medians are set against the baseline's (bench/baseline_walls).
 # ONE_THREAD=1 also runs each deck on one processor (taskset), for the speed-up.
+# TARNWICK_KERNELS=NAME runs the lane kernels of that name (as the program does).
 # PAIR=1 also runs two one-processor copies of each deck at once, one on each
 # of the first two processors: what two busy processors cost each other on
 # this machine, whatever the program does (the most two cores can give).
@@ -19,7 +20,7 @@ RUNS=${RUNS:-1}
 ONE_THREAD=${ONE_THREAD:-0}
 PAIR=${PAIR:-0}
 
-${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/libtarnwick_core.a" -pthread \
+${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/libtarnwick_core.a" -lhwy -pthread \
   -o "$BUILD/bench_run"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "dispersion/lane_kernels.h"
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -24,6 +26,11 @@ void writeUsage(std::ostream& out) {
          "            same checks and stops, and print a summary (links, receptors, run\n"
          "            period, met hours found, calm hours); no file is created or written\n"
          "  --quiet   no warnings and no live progress on standard error\n"
+         "\n"
+         "The computation takes the widest vector instructions the processor has;\n"
+         "TARNWICK_KERNELS=NAME in the environment chooses a set by name (avx512,\n"
+         "avx2, sse4, ssse3, scalar, or reference for one element at a time) and\n"
+         "--version names the set a run would use. Every set gives the same results.\n"
          "\n"
          "Standard error explains every stop, warns of input that is legal but almost\n"
          "surely a slip, and shows the run's progress when it is a terminal; --quiet\n"
@@ -51,6 +58,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request,
     }
     if (arg == "--version") {
       out << "tarnwick " << kProgramVersion << "\n";
+      out << "lane kernels: " << chosenLaneKernels().name << "\n";
       return 0;
     }
   }
@@ -68,6 +76,14 @@ std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request,
     }
   }
   return std::nullopt;
+}
+
+std::optional<int> chooseKernels(const char* name, std::ostream& err) {
+  if (name == nullptr || *name == '\0') return std::nullopt;
+  std::string why;
+  if (chooseLaneKernels(name, why)) return std::nullopt;
+  err << "tarnwick: TARNWICK_KERNELS: " << why << "\n";
+  return kUsageError;
 }
 
 std::optional<int> enterDirectories(const RunRequest& request, std::ostream& err) {

@@ -21,6 +21,11 @@ struct RunRequest {
 std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request, std::ostream& out,
                                      std::ostream& err);
 
+// Chooses the lane kernels named by the TARNWICK_KERNELS variable (null or
+// empty: the widest the processor runs). A name that no set has, or whose
+// set this processor cannot run, is a usage error on err: returns 2.
+std::optional<int> chooseKernels(const char* name, std::ostream& err);
+
 // Changes the working directory to each -C directory in turn, a relative one
 // taken from the one before, as make -C and git -C do. A directory that cannot
 // be entered is named on err with the system's reason and gives the exit

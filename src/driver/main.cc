@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   guardProcess();
   std::ios::sync_with_stdio(false);
   RunRequest request;
+  if (const auto status = chooseKernels(std::getenv("TARNWICK_KERNELS"), std::cerr)) return *status;
   if (const auto status = handleCommandLine(argc, argv, request, std::cout, std::cerr)) return *status;
   if (const auto status = enterDirectories(request, std::cerr)) return *status;
   std::unique_ptr<RunState> state;

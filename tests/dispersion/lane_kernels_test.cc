@@ -154,17 +154,42 @@ TEST(LaneKernels, TheReferenceComesFirstAndTheChosenSetRunsHere) {
   const auto kernels = laneKernels();
   ASSERT_GE(kernels.size(), 2u);
   EXPECT_EQ(std::string(kernels[0].name), "reference");
+  EXPECT_EQ(std::string(kernels.back().name), "scalar");
   EXPECT_TRUE(chosenLaneKernels().runsHere());
-  for (const LaneKernels& k : kernels)
-    if (!k.runsHere()) std::printf("The %s kernels are not tested: this processor lacks them.\n", k.name);
 }
 
-// About two million elements and a hundred thousand receptors per kernel.
-TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
+// Each lane set by name; a set this processor cannot run is skipped, saying so.
+class LaneSet : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    for (const LaneKernels& k : laneKernels())
+      if (GetParam() == k.name) set = &k;
+    ASSERT_NE(set, nullptr);
+    if (!set->runsHere()) GTEST_SKIP() << "this processor cannot run the " << set->name << " lane kernels";
+  }
+  const LaneKernels* set = nullptr;
+};
+
+std::vector<std::string> laneSetNames() {
+  std::vector<std::string> names;
+  for (const LaneKernels& k : laneKernels())
+    if (k.target != 0) names.push_back(k.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, LaneSet, testing::ValuesIn(laneSetNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// About two million elements and a hundred thousand receptors.
+TEST_P(LaneSet, GivesTheBitsOfTheOneAtATimeComputation) {
   std::mt19937 random(20261216);
-  const auto kernels = laneKernels();
-  const LaneKernels& reference = kernels[0];
-  std::vector<long long> elementsCompared(kernels.size()), receptorsCompared(kernels.size());
+  const LaneKernels& reference = laneKernels()[0];
+  long long elementsCompared = 0, receptorsCompared = 0;
   long long amounts = 0, dropped = 0, nonZero = 0;
   for (int site = 0; site < 6000; ++site) {
     RandomSite s(random);
@@ -198,36 +223,29 @@ TEST(LaneKernels, EveryKernelGivesTheBitsOfTheOneAtATimeComputation) {
       nonZero += r.amount != 0;
     }
 
-    for (size_t k = 1; k < kernels.size(); ++k) {
-      if (!kernels[k].runsHere()) continue;
-      kernels[k].setupReceptors(s.hour, s.link, s.places.data(), count, got.data());
-      for (int i = 0; i < count; ++i)
-        ASSERT_TRUE(sameReceptor(got[i], expected[i]))
-            << kernels[k].name << ": site " << site << ", receptor " << i << " at " << s.places[i].X << ", "
-            << s.places[i].Y;
-      receptorsCompared[k] += count;
-      // Any count, so that the last block of lanes is partly filled.
-      const int taken = placed.size() - static_cast<int>(random() % 8);
-      kernels[k].evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.view(), taken, have.data());
-      for (int i = 0; i < taken; ++i)
-        ASSERT_TRUE(sameResult(have[i], want[i]))
-            << kernels[k].name << ": site " << site << ", element " << i << " (m " << placed.columns.m[i] << ", c "
-            << placed.columns.c[i] << ", chord " << placed.columns.chord[i] << ", x " << placed.columns.x[i]
-            << "): amount " << have[i].amount << " against " << want[i].amount;
-      elementsCompared[k] += taken;
-    }
+    set->setupReceptors(s.hour, s.link, s.places.data(), count, got.data());
+    for (int i = 0; i < count; ++i)
+      ASSERT_TRUE(sameReceptor(got[i], expected[i]))
+          << "site " << site << ", receptor " << i << " at " << s.places[i].X << ", " << s.places[i].Y;
+    receptorsCompared += count;
+    // Any count, so that the last block of lanes is partly filled.
+    const int taken = placed.size() - static_cast<int>(random() % 8);
+    set->evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.view(), taken, have.data());
+    for (int i = 0; i < taken; ++i)
+      ASSERT_TRUE(sameResult(have[i], want[i]))
+          << "site " << site << ", element " << i << " (m " << placed.columns.m[i] << ", c " << placed.columns.c[i]
+          << ", chord " << placed.columns.chord[i] << ", x " << placed.columns.x[i] << "): amount " << have[i].amount
+          << " against " << want[i].amount;
+    elementsCompared += taken;
   }
   // Every outcome was reached, and most of the elements have an amount.
   EXPECT_GT(dropped, 1000);
   EXPECT_GT(nonZero, 100000);
   EXPECT_GT(amounts, 1000000);
-  for (size_t k = 1; k < kernels.size(); ++k)
-    if (kernels[k].runsHere()) {
-      std::printf("The %s kernels: %lld elements and %lld receptors, every bit as one at a time (NaN signs aside).\n",
-                  kernels[k].name, elementsCompared[k], receptorsCompared[k]);
-      EXPECT_GT(elementsCompared[k], 1500000) << kernels[k].name;
-      EXPECT_GT(receptorsCompared[k], 100000) << kernels[k].name;
-    }
+  std::printf("The %s kernels: %lld elements and %lld receptors, every bit as one at a time (NaN signs aside).\n",
+              set->name, elementsCompared, receptorsCompared);
+  EXPECT_GT(elementsCompared, 1500000);
+  EXPECT_GT(receptorsCompared, 100000);
 }
 
 namespace {
@@ -265,12 +283,12 @@ bool samePlace(const Placed& a, const Placed& b) {
 // The walks of the random sites' receptors, then of wild link ends (not a
 // number, infinite, reversed, far beyond the ladder) on wild ladders (the
 // narrowest widths, ratios that are not a number or make the ends fall):
-// every kernel places the elements of the one-at-a-time walk, in the same
-// order, and takes as many.
-TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
+// the set places the elements of the one-at-a-time walk, in the same order,
+// and takes as many.
+TEST_P(LaneSet, WalksAsTheOneAtATimeWalk) {
   std::mt19937 random(20261217);
   const auto kernels = laneKernels();
-  std::vector<long long> placedCompared(kernels.size());
+  long long placedCompared = 0;
   long long cappedWalks = 0, beyondLadder = 0;
   for (int site = 0; site < 1000; ++site) {
     RandomSite s(random);
@@ -310,32 +328,25 @@ TEST(LaneKernels, EveryKernelWalksAsTheOneAtATimeWalk) {
       cappedWalks += want.capped[i];
       beyondLadder += want.placed[i].size() > kLadderSize;
     }
-    for (size_t k = 1; k < kernels.size(); ++k) {
-      if (!kernels[k].runsHere()) continue;
-      const Walks have = walkWith(kernels[k], s.link.plume, ladder, receptors);
-      ASSERT_EQ(have.taken, want.taken) << kernels[k].name << ": site " << site;
-      for (int i = 0; i < count; ++i) {
-        ASSERT_EQ(have.capped[i], want.capped[i]) << kernels[k].name << ": site " << site << ", receptor " << i;
-        ASSERT_EQ(have.placed[i].size(), want.placed[i].size())
-            << kernels[k].name << ": site " << site << ", receptor " << i << " from " << receptors[i].uDn << " to "
-            << receptors[i].uUp;
-        for (size_t e = 0; e < want.placed[i].size(); ++e)
-          ASSERT_TRUE(samePlace(have.placed[i][e], want.placed[i][e]))
-              << kernels[k].name << ": site " << site << ", receptor " << i << ", element " << e << " (m, c, chord, x "
-              << have.placed[i][e].place.m << ", " << have.placed[i][e].place.c << ", " << have.placed[i][e].place.chord
-              << ", " << have.placed[i][e].place.x << " against " << want.placed[i][e].place.m << ", "
-              << want.placed[i][e].place.c << ", " << want.placed[i][e].place.chord << ", " << want.placed[i][e].place.x
-              << ")";
-        placedCompared[k] += static_cast<long long>(want.placed[i].size());
+    const Walks have = walkWith(*set, s.link.plume, ladder, receptors);
+    ASSERT_EQ(have.taken, want.taken) << "site " << site;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(have.capped[i], want.capped[i]) << "site " << site << ", receptor " << i;
+      ASSERT_EQ(have.placed[i].size(), want.placed[i].size())
+          << "site " << site << ", receptor " << i << " from " << receptors[i].uDn << " to " << receptors[i].uUp;
+      for (size_t e = 0; e < want.placed[i].size(); ++e) {
+        const ElementPlace &a = have.placed[i][e].place, &b = want.placed[i][e].place;
+        ASSERT_TRUE(samePlace(have.placed[i][e], want.placed[i][e]))
+            << "site " << site << ", receptor " << i << ", element " << e << " (m, c, chord, x " << a.m << ", " << a.c
+            << ", " << a.chord << ", " << a.x << " against " << b.m << ", " << b.c << ", " << b.chord << ", " << b.x
+            << ")";
       }
+      placedCompared += static_cast<long long>(want.placed[i].size());
     }
   }
   std::printf("%lld walks reached the cap, %lld went beyond the ladder.\n", cappedWalks, beyondLadder);
   EXPECT_GT(cappedWalks, 100);
   EXPECT_GT(beyondLadder, 100);
-  for (size_t k = 1; k < kernels.size(); ++k)
-    if (kernels[k].runsHere()) {
-      std::printf("The %s walks: %lld elements placed as one at a time.\n", kernels[k].name, placedCompared[k]);
-      EXPECT_GT(placedCompared[k], 100000) << kernels[k].name;
-    }
+  std::printf("The %s walks: %lld elements placed as one at a time.\n", set->name, placedCompared);
+  EXPECT_GT(placedCompared, 100000);
 }

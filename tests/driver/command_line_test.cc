@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deck_runner.h"
+#include "dispersion/lane_kernels.h"
 #include "driver/command_line.h"
 #include "test_text.h"
 
@@ -43,7 +44,31 @@ TEST(CommandLine, HelpAndVersionAnswerAndExitZero) {
   EXPECT_NE(help.out.find("--quiet"), std::string::npos);
   Answer version = ask({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "tarnwick 1.0.0\n");
+  EXPECT_EQ(version.out, "tarnwick 1.0.0\nlane kernels: " + std::string(chosenLaneKernels().name) + "\n");
+}
+
+// TARNWICK_KERNELS chooses a set by its plain name; a name no set has, or a
+// set this processor cannot run, is a usage error that names the sets.
+TEST(CommandLine, TheKernelsVariableChoosesASetByName) {
+  const std::string widest = chosenLaneKernels().name;
+  std::ostringstream err;
+  EXPECT_EQ(chooseKernels(nullptr, err), std::nullopt);
+  EXPECT_EQ(chooseKernels("", err), std::nullopt);
+  EXPECT_EQ(chosenLaneKernels().name, widest);
+  for (const LaneKernels& k : laneKernels()) {
+    if (!k.runsHere()) {
+      EXPECT_EQ(chooseKernels(k.name, err), 2) << k.name;
+      continue;
+    }
+    EXPECT_EQ(chooseKernels(k.name, err), std::nullopt) << k.name;
+    EXPECT_EQ(chosenLaneKernels().name, std::string(k.name));
+  }
+  err.str("");
+  EXPECT_EQ(chooseKernels("avx1024", err), 2);
+  EXPECT_EQ(err.str().rfind("tarnwick: TARNWICK_KERNELS: no lane kernels are named 'avx1024' (there are reference, ", 0), 0u)
+      << err.str();
+  EXPECT_NE(err.str().find("scalar)"), std::string::npos) << err.str();
+  EXPECT_EQ(chooseKernels(widest.c_str(), err), std::nullopt);
 }
 
 TEST(CommandLine, RunCheckAndQuietRequests) {

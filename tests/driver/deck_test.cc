@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "deck_runner.h"
+#include "dispersion/lane_kernels.h"
 #include "test_text.h"
 
 namespace fs = std::filesystem;
@@ -36,12 +37,35 @@ std::vector<fs::path> findDecks() {
 
 class Deck : public ::testing::TestWithParam<fs::path> {};
 
+// Runs the deck in deckDir in runner; returns the exit status.
+int runDeck(DeckRunner& runner, const fs::path& deckDir) {
+  for (const auto& entry : fs::directory_iterator(deckDir))
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), runner.dir() / entry.path().filename());
+  return runner.run();
+}
+
+// The run's status, console, standard error and written files against expect/.
+void expectOutputs(const DeckRunner& runner, int status, const fs::path& expectDir) {
+  EXPECT_EQ(std::to_string(status) + "\n", fileContent(expectDir / "status"));
+  EXPECT_EQ(runner.console(), fileContent(expectDir / "console"));
+  if (fs::exists(expectDir / "stderr")) {
+    EXPECT_EQ(runner.errors(), fileContent(expectDir / "stderr")) << "stderr";
+  }
+  for (const auto& entry : fs::directory_iterator(expectDir)) {
+    std::string name = entry.path().filename().string();
+    if (name == "status" || name == "console" || name == "stderr") continue;
+    if (name.rfind("absent.", 0) == 0) {
+      EXPECT_FALSE(runner.exists(name.substr(7))) << name.substr(7) << " should not exist";
+      continue;
+    }
+    EXPECT_EQ(runner.read(name), fileContent(entry.path())) << "file " << name;
+  }
+}
+
 TEST_P(Deck, ProducesItsExpectedOutputs) {
   const fs::path& deckDir = GetParam();
   DeckRunner runner;
-  for (const auto& entry : fs::directory_iterator(deckDir))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), runner.dir() / entry.path().filename());
-  const int status = runner.run();
+  const int status = runDeck(runner, deckDir);
 
   const fs::path expectDir = deckDir / "expect";
   if (const char* update = std::getenv("TARNWICK_UPDATE_DECKS")) {
@@ -59,21 +83,41 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
     FAIL() << "expectations of " << deckDir.string() << " rewritten from this run (TARNWICK_UPDATE_DECKS=1): "
            << "review the diff, then run again without TARNWICK_UPDATE_DECKS";
   }
-  EXPECT_EQ(std::to_string(status) + "\n", fileContent(expectDir / "status"));
-  EXPECT_EQ(runner.console(), fileContent(expectDir / "console"));
-  if (fs::exists(expectDir / "stderr")) {
-    EXPECT_EQ(runner.errors(), fileContent(expectDir / "stderr")) << "stderr";
-  }
-  for (const auto& entry : fs::directory_iterator(expectDir)) {
-    std::string name = entry.path().filename().string();
-    if (name == "status" || name == "console" || name == "stderr") continue;
-    if (name.rfind("absent.", 0) == 0) {
-      EXPECT_FALSE(runner.exists(name.substr(7))) << name.substr(7) << " should not exist";
-      continue;
-    }
-    EXPECT_EQ(runner.read(name), fileContent(entry.path())) << "file " << name;
-  }
+  expectOutputs(runner, status, expectDir);
 }
+
+// Every deck gives its expected outputs whichever lane kernels run; a set
+// this processor cannot run is skipped, saying so.
+class DecksWithLaneSet : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DecksWithLaneSet, GiveTheirExpectedOutputs) {
+  const std::string before = chosenLaneKernels().name;
+  std::string why;
+  for (const LaneKernels& k : laneKernels())
+    if (GetParam() == k.name && !k.runsHere()) GTEST_SKIP() << "this processor cannot run the " << k.name << " lane kernels";
+  ASSERT_TRUE(chooseLaneKernels(GetParam(), why)) << why;
+  for (const fs::path& deckDir : findDecks()) {
+    SCOPED_TRACE(deckDir.filename().string());
+    DeckRunner runner;
+    const int status = runDeck(runner, deckDir);
+    expectOutputs(runner, status, deckDir / "expect");
+  }
+  ASSERT_TRUE(chooseLaneKernels(before, why)) << why;
+}
+
+std::vector<std::string> laneSetNames() {
+  std::vector<std::string> names;
+  for (const LaneKernels& k : laneKernels()) names.push_back(k.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, DecksWithLaneSet, ::testing::ValuesIn(laneSetNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 std::string deckName(const ::testing::TestParamInfo<fs::path>& info) {
   std::string name = info.param.filename().string();

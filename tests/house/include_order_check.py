@@ -15,6 +15,10 @@ FLOORS = {
     "core": 1,
     "format": 0,
 }
+# Libraries outside the tree whose headers are included with quotes, as
+# their own sources do (Highway's foreach_target takes the including file
+# by a quoted path).
+LIBRARIES = {"hwy"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -33,6 +37,8 @@ def main(src: pathlib.Path) -> int:
         edges = graph.setdefault(module, set())
         for target in INCLUDE.findall(path.read_text()):
             target_folder = target.split("/")[0]
+            if target_folder in LIBRARIES:
+                continue
             if target_folder not in FLOORS:
                 faults.append(f"{rel}: includes {target}, which is not under src/")
                 continue
