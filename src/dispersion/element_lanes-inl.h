@@ -325,11 +325,9 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
 }
 
 // ElementLanes (element_lanes.h).
-void elementLanes(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptorSetups,
+void elementLanes(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptorSetups, int receptorCount,
                   const PlacedElements& elements, int count, ElementResult* results) {
   const int lanes = static_cast<int>(hn::Lanes(DF()));
-  int receptorCount = 0;
-  for (int i = 0; i < count; ++i) receptorCount = elements.receptor[i] >= receptorCount ? elements.receptor[i] + 1 : receptorCount;
   const ReceptorColumns receptors(receptorSetups, receptorCount);
   BandStage bandsToFind;
   VerticalStage verticalsToFind;

@@ -42,11 +42,12 @@ struct ReceptorPlace {
 
 // The kernels' functions. An element function sets results[i] =
 // placedElementContribution(hour, link, receptors[elements.receptor[i]].plume,
-// element i's place) for i = 0 .. count - 1; a receptor function sets
+// element i's place) for i = 0 .. count - 1, each element's receptor one of
+// the receptorCount receptors; a receptor function sets
 // receptors[i] = setupReceptor(hour, link, the receptor at places[i],
 // places[i].foot) for i = 0 .. count - 1.
 using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
-                          const PlacedElements& elements, int count, ElementResult* results);
+                          int receptorCount, const PlacedElements& elements, int count, ElementResult* results);
 using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
                            ReceptorSetup* receptors);
 

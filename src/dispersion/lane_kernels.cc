@@ -26,7 +26,7 @@
 namespace {
 
 void elementsOneAtATime(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
-                        const PlacedElements& elements, int count, ElementResult* results) {
+                        int /*receptorCount*/, const PlacedElements& elements, int count, ElementResult* results) {
   for (int i = 0; i < count; ++i)
     results[i] = placedElementContribution(hour, link, receptors[elements.receptor[i]].plume, placeOf(elements, i));
 }

@@ -107,7 +107,7 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   // Grown only: the outcomes are all written by the kernel.
   if (buffers.results.size() < static_cast<std::size_t>(placedCount)) buffers.results.resize(placedCount);
   const PlacedElements& placed = buffer.elements;
-  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), placed, placedCount,
+  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), receptorCount, placed, placedCount,
                            buffers.results.data());
 
   // Each receptor's amounts in its walk order. A sum that starts at +0 is

@@ -12,6 +12,8 @@
 #define TARNWICK_WALK_LANES_INL_H_
 #endif
 
+#include <cmath>
+
 #include "core/limits.h"
 #include "dispersion/element_lanes.h"
 #include "dispersion/lane_basics-inl.h"
@@ -28,33 +30,23 @@ HWY_INLINE VF endsAt(const ElementLadder& ladder, VI k) {
 
 // The count of the ends 1 .. kLadderSize - 1 short of a phase's near end,
 // from which the phase starts, as walkElements counts them (none where the
-// first end is not short of it, or the near end is not a number).
-HWY_INLINE int endsShortOf(const ElementLadder& ladder, float nearEnd) {
-  if (!(ladder.ends[1] <= nearEnd)) return 0;
-  int k = 0;
-  for (int j = 1; j < kFirstEnds; ++j) k += ladder.ends[j] <= nearEnd;
-  if (!ladder.ascending || ladder.ends[kFirstEnds] <= nearEnd)
-    for (int j = kFirstEnds; j < kLadderSize; ++j) k += ladder.ends[j] <= nearEnd;
-  return k;
+// first end is not short of it, or the near end is not a number): the ends
+// compared a vector at a time and the lanes counted.
+HWY_INLINE int countAtMost(const float* ends, int from, int to, float nearEnd) {
+  const hn::CappedTag<float, kFirstEnds> dc;
+  const auto near = hn::Set(dc, nearEnd);
+  int count = 0;
+  for (int j = from; j < to; j += static_cast<int>(hn::Lanes(dc)))
+    count += static_cast<int>(hn::CountTrue(dc, hn::Le(hn::LoadU(dc, ends + j), near)));
+  return count;
 }
-
-// The same lane by lane. On an ascending ladder the ends short of the near
-// end are the first ones, and a halving search finds the last of them.
-HWY_INLINE VI endsShortOf(const ElementLadder& ladder, VF nearEnd) {
-  VI k = splat(0);
-  if (ladder.ascending) {
-    for (int step = kLadderSize / 2; step > 0; step /= 2) {
-      const VI probe = hn::Add(k, splat(step));
-      k = hn::IfThenElse(hn::RebindMask(DI(), hn::Le(endsAt(ladder, probe), nearEnd)), probe, k);
-    }
-    return k;
-  }
-  const DF df;
-  alignas(64) float near[kMaxLanes];
-  alignas(64) std::int32_t counts[kMaxLanes];
-  hn::Store(nearEnd, df, near);
-  for (size_t i = 0; i < hn::Lanes(df); ++i) counts[i] = endsShortOf(ladder, near[i]);
-  return hn::Load(DI(), counts);
+HWY_INLINE int endsShortOf(const ElementLadder& ladder, float nearEnd) {
+  const float* ends = ladder.ends;
+  if (!(ends[1] <= nearEnd)) return 0;
+  const int first = countAtMost(ends, 0, kFirstEnds, nearEnd) - (ends[0] <= nearEnd ? 1 : 0);
+  // On an ascending ladder no later end is short of it when this one is not.
+  if (ladder.ascending && !(ends[kFirstEnds] <= nearEnd)) return first;
+  return first + countAtMost(ends, kFirstEnds, kLadderSize, nearEnd);
 }
 
 // The far end of element k in sense dir, from its near end e1, lane by
@@ -95,35 +87,85 @@ HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorSetup*
     r.uDn[i] = receptor ? setups[i].uDn : 0.0f;
     r.uUp[i] = receptor ? setups[i].uUp : 0.0f;
     r.pTan[i] = receptor ? setups[i].plume.pTan : 0.0;
+    r.k[i] = r.kDown[i] = 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    r.k[i] = endsShortOf(ladder, r.uUp[i] > 0 ? r.uDn[i] : -r.uUp[i]);
+    r.kDown[i] = endsShortOf(ladder, -r.uUp[i]);
   }
   for (int i = 0; i < count; i += lanes) {
-    const VF uDn = hn::Load(df, r.uDn + i), uUp = hn::Load(df, r.uUp + i);
-    const VF dir = senseOf(uUp);
-    const VI k = endsShortOf(ladder, hn::IfThenElse(hn::Gt(dir, splat(0.0f)), uDn, hn::Neg(uUp)));
+    const VF dir = senseOf(hn::Load(df, r.uUp + i));
+    const VI k = hn::Load(DI(), r.k + i), kDown = hn::Load(DI(), r.kDown + i);
     const VF e1 = hn::IfThenElse(floatMask(hn::Eq(k, splat(0))), splat(0.0f), hn::Mul(dir, endsAt(ladder, k)));
-    const VI kDown = endsShortOf(ladder, hn::Neg(uUp));
     const VF e1Down = hn::IfThenElse(floatMask(hn::Eq(kDown, splat(0))), splat(0.0f),
                                      hn::Mul(splat(-1.0f), endsAt(ladder, kDown)));
     const MF all = hn::FirstN(df, hn::Lanes(df));
-    hn::Store(k, DI(), r.k + i);
     hn::Store(e1, df, r.e1 + i);
     hn::Store(farEnd(ladder, all, dir, k, e1), df, r.e2 + i);
-    hn::Store(kDown, DI(), r.kDown + i);
     hn::Store(e1Down, df, r.e1Down + i);
     hn::Store(farEnd(ladder, all, splat(-1.0f), kDown, e1Down), df, r.e2Down + i);
   }
 }
 
-// The receptor each idle lane takes up next: receptors next, next + 1, ...
-// in lane order; the others keep theirs.
-HWY_INLINE VI receptorsTakenUp(MF idle, VI receptor, int next) {
+// For each lane, how many lanes before it are idle (bit i of idle for lane
+// i), for up to eight lanes: the rank among the idle lanes of an idle one.
+struct IdleRanks {
+  alignas(32) std::int32_t rank[256][8];
+  constexpr IdleRanks() : rank() {
+    for (int bits = 0; bits < 256; ++bits)
+      for (int lane = 0, before = 0; lane < 8; ++lane) {
+        rank[bits][lane] = before;
+        before += (bits >> lane) & 1;
+      }
+  }
+};
+constexpr IdleRanks kIdleRanks;
+
+// Each idle lane's rank among the idle lanes (the others' is of no use).
+HWY_INLINE VI idleRanks(MF idle) {
   const DF df;
-  alignas(64) std::int32_t index[kMaxLanes], flags[kMaxLanes];
-  hn::Store(receptor, DI(), index);
-  hn::Store(laneFlags(idle), DI(), flags);
-  for (size_t i = 0; i < hn::Lanes(df); ++i)
-    if (flags[i] != 0) index[i] = next++;
-  return hn::Load(DI(), index);
+  const DI di;
+  const int lanes = static_cast<int>(hn::Lanes(df));
+  if (lanes <= 8) {
+    std::uint8_t bits[8] = {};
+    hn::StoreMaskBits(df, idle, bits);
+    return hn::LoadU(di, kIdleRanks.rank[bits[0]]);
+  }
+  alignas(64) std::int32_t ranks[kMaxLanes], flags[kMaxLanes];
+  hn::Store(laneFlags(idle), di, flags);
+  for (int i = 0, before = 0; i < lanes; ++i) {
+    ranks[i] = before;
+    before += flags[i] != 0;
+  }
+  return hn::Load(di, ranks);
+}
+
+// The values from[0], from[1], ... in the lanes of the given ranks: lane i
+// takes from[rank i].
+HWY_INLINE VF takenInRank(const float* from, VI rank) {
+  const DF df;
+  return hn::TableLookupLanes(hn::LoadU(df, from), hn::IndicesFromVec(df, rank));
+}
+HWY_INLINE VI takenInRank(const std::int32_t* from, VI rank) {
+  const DI di;
+  return hn::TableLookupLanes(hn::LoadU(di, from), hn::IndicesFromVec(di, rank));
+}
+HWY_INLINE VD takenInRank(const double* from, VI rank) {
+  const DD dd;
+  return hn::TableLookupLanes(hn::LoadU(dd, from), hn::IndicesFromVec(dd, hn::PromoteTo(DI64(), rank)));
+}
+
+// For a float m, m > limit exactly when m > atMost(limit), the largest
+// float at most limit (or limit itself where it is infinite or not a
+// number), and m < limit exactly when m < atLeast(limit): the comparisons
+// with the double limit made in single precision.
+HWY_INLINE float atMost(double limit) {
+  const float f = static_cast<float>(limit);
+  return static_cast<double>(f) > limit ? std::nextafter(f, -__builtin_inff()) : f;
+}
+HWY_INLINE float atLeast(double limit) {
+  const float f = static_cast<float>(limit);
+  return static_cast<double>(f) < limit ? std::nextafter(f, __builtin_inff()) : f;
 }
 
 // WalkLanes (element_lanes.h).
@@ -135,33 +177,34 @@ int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const Receptor
   for (int i = 0; i < count; ++i) capped[i] = false;
   int nextReceptor = 0, placedCount = 0;
   long long takenHere = 0;
+  const VF aboveAlpha = splat(atMost(link.mAlphaAbove)), belowAlpha = splat(atLeast(link.mAlphaBelow));
 
   // Each lane's walk: whose receptor, its link ends and p tan(alpha), the
   // element between e1 and e2, element k of the phase in sense dir and the
-  // phaseTaken-th of it; and where a walk that turns downwind starts it.
+  // phaseTaken-th of it; a walk that turns downwind takes where that phase
+  // starts from its receptor's.
   MF active = hn::FirstN(df, 0), turning = active;
-  VI receptor = splat(0), k = splat(0), phaseTaken = splat(0), kDown = splat(0);
-  VF uDn = splat(0.0f), uUp = uDn, dir = uDn, e1 = uDn, e2 = uDn, e1Down = uDn, e2Down = uDn;
+  VI receptor = splat(0), k = splat(0), phaseTaken = splat(0);
+  VF uDn = splat(0.0f), uUp = uDn, dir = uDn, e1 = uDn, e2 = uDn;
   VD pTan = splat(0.0);
   for (;;) {
     // The lanes whose walks have ended take up the next receptors' walks,
     // and the lanes whose walks turn downwind start the downwind phase.
     const MF idle = hn::Not(active);
     if (anyLane(idle) && nextReceptor < count) {
-      receptor = receptorsTakenUp(idle, receptor, nextReceptor);
+      // The idle lanes take up the next receptors in lane order.
+      const VI rank = idleRanks(idle);
+      const hn::Mask<DI> idleI = hn::RebindMask(DI(), idle);
+      receptor = hn::IfThenElse(idleI, hn::Add(rank, splat(nextReceptor)), receptor);
       const MF taking = hn::And(idle, floatMask(hn::Lt(receptor, splat(count))));
-      const MD takingD = doubleMask(taking);
-      const VI taken32 = hn::IfThenElse(hn::RebindMask(DI(), taking), receptor, splat(0));
-      uDn = hn::IfThenElse(taking, hn::GatherIndex(df, r.uDn, taken32), uDn);
-      uUp = hn::IfThenElse(taking, hn::GatherIndex(df, r.uUp, taken32), uUp);
-      pTan = hn::IfThenElse(takingD, gatherDoubles(r.pTan, taken32), pTan);
       const hn::Mask<DI> takingI = hn::RebindMask(DI(), taking);
-      k = hn::IfThenElse(takingI, hn::GatherIndex(DI(), r.k, taken32), k);
-      kDown = hn::IfThenElse(takingI, hn::GatherIndex(DI(), r.kDown, taken32), kDown);
-      e1 = hn::IfThenElse(taking, hn::GatherIndex(df, r.e1, taken32), e1);
-      e2 = hn::IfThenElse(taking, hn::GatherIndex(df, r.e2, taken32), e2);
-      e1Down = hn::IfThenElse(taking, hn::GatherIndex(df, r.e1Down, taken32), e1Down);
-      e2Down = hn::IfThenElse(taking, hn::GatherIndex(df, r.e2Down, taken32), e2Down);
+      const int at = nextReceptor;
+      uDn = hn::IfThenElse(taking, takenInRank(r.uDn + at, rank), uDn);
+      uUp = hn::IfThenElse(taking, takenInRank(r.uUp + at, rank), uUp);
+      pTan = hn::IfThenElse(doubleMask(taking), takenInRank(r.pTan + at, rank), pTan);
+      k = hn::IfThenElse(takingI, takenInRank(r.k + at, rank), k);
+      e1 = hn::IfThenElse(taking, takenInRank(r.e1 + at, rank), e1);
+      e2 = hn::IfThenElse(taking, takenInRank(r.e2 + at, rank), e2);
       dir = hn::IfThenElse(taking, senseOf(uUp), dir);
       phaseTaken = hn::IfThenElse(takingI, splat(0), phaseTaken);
       nextReceptor += laneCount(taking);
@@ -169,10 +212,11 @@ int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const Receptor
     }
     if (anyLane(turning)) {
       const hn::Mask<DI> turningI = hn::RebindMask(DI(), turning);
+      const VI turned = hn::IfThenElse(turningI, receptor, splat(0));
       dir = hn::IfThenElse(turning, splat(-1.0f), dir);
-      k = hn::IfThenElse(turningI, kDown, k);
-      e1 = hn::IfThenElse(turning, e1Down, e1);
-      e2 = hn::IfThenElse(turning, e2Down, e2);
+      k = hn::IfThenElse(turningI, hn::GatherIndex(DI(), r.kDown, turned), k);
+      e1 = hn::IfThenElse(turning, hn::GatherIndex(df, r.e1Down, turned), e1);
+      e2 = hn::IfThenElse(turning, hn::GatherIndex(df, r.e2Down, turned), e2);
       phaseTaken = hn::IfThenElse(turningI, splat(0), phaseTaken);
       turning = hn::FirstN(df, 0);
     }
@@ -214,9 +258,7 @@ int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const Receptor
     // placeElement
     const VF m = hn::Mul(hn::Abs(hn::Sub(n2, n1)), splat(0.5f));
     const VF c = hn::Mul(hn::Add(n1, n2), splat(0.5f));
-    const VD md = widen(m);
-    const MF above = floatMask(hn::Gt(md, splat(link.mAlphaAbove)));
-    const MF below = floatMask(hn::Lt(md, splat(link.mAlphaBelow)));
+    const MF above = hn::Gt(m, aboveAlpha), below = hn::Lt(m, belowAlpha);
     MF atLeast = above;  // alpha >= beta
     const MF near = hn::AndNot(hn::Or(above, below), evaluated);
     if (anyLane(near)) {

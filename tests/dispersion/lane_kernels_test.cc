@@ -215,7 +215,7 @@ TEST_P(LaneSet, GivesTheBitsOfTheOneAtATimeComputation) {
       placed.push({m, wildValue(random), chord, x}, static_cast<int>(random() % count));
     }
     std::vector<ElementResult> want(placed.size()), have(placed.size());
-    reference.evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.view(), placed.size(),
+    reference.evaluateElements(s.hour.plume, s.link.plume, expected.data(), count, placed.view(), placed.size(),
                                want.data());
     for (const ElementResult& r : want) {
       amounts += r.outcome == ElementOutcome::amount;
@@ -230,7 +230,7 @@ TEST_P(LaneSet, GivesTheBitsOfTheOneAtATimeComputation) {
     receptorsCompared += count;
     // Any count, so that the last block of lanes is partly filled.
     const int taken = placed.size() - static_cast<int>(random() % 8);
-    set->evaluateElements(s.hour.plume, s.link.plume, expected.data(), placed.view(), taken, have.data());
+    set->evaluateElements(s.hour.plume, s.link.plume, expected.data(), count, placed.view(), taken, have.data());
     for (int i = 0; i < taken; ++i)
       ASSERT_TRUE(sameResult(have[i], want[i]))
           << "site " << site << ", element " << i << " (m " << placed.columns.m[i] << ", c " << placed.columns.c[i]
