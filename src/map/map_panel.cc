@@ -43,7 +43,7 @@ Point centroid(const std::vector<Point>& points, const PixelBox& plot) {
 }
 
 void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const PixelBox& label,
-                  const ColourScale& scale) {
+                  const ColourScale& scale, bool ringed) {
   const std::string value = receptorValueText(r);
   svg << "<g class=\"receptor\"><title>" << xmlEscape(r.name) << ": " << value << "</title>\n";
   // A label set apart from its point is joined to it.
@@ -52,7 +52,10 @@ void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const Pixel
     svg << "<line x1=\"" << fixed(at.x, 1) << "\" y1=\"" << fixed(at.y, 1) << "\" x2=\"" << fixed(near.x, 1)
         << "\" y2=\"" << fixed(near.y, 1) << "\" stroke=\"#6b7280\" stroke-width=\"0.8\"/>\n";
   svg << "<circle cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\"" << kDotRadius
-      << "\" fill=\"" << colourAt(scale, r.highest) << "\" stroke=\"#1f2937\" stroke-width=\"1.3\"/>\n";
+      << "\" fill=\"" << colourAt(scale, r.value) << "\" stroke=\"#1f2937\" stroke-width=\"1.3\"/>\n";
+  if (ringed)  // above the limit
+    svg << "<circle class=\"over-limit\" cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\""
+        << kDotRadius + 4 << "\" fill=\"none\" stroke=\"#111827\" stroke-width=\"2.5\"/>\n";
   svg << "<rect x=\"" << fixed(label.left, 1) << "\" y=\"" << fixed(label.top, 1) << "\" width=\""
       << fixed(label.width(), 1) << "\" height=\"" << fixed(label.height(), 1)
       << "\" rx=\"3\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
@@ -125,8 +128,9 @@ PixelBox drawScaleBar(std::ostream& svg, const MapView& view) {
 }  // namespace
 
 std::string receptorValueText(const MapReceptor& receptor) {
+  if (!receptor.label.empty()) return receptor.label;
   if (receptor.overflow) return "over 99999.99";
-  return fixed(receptor.highest, 2);
+  return fixed(receptor.value, 2);
 }
 
 void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, const ColourScale& scale) {
@@ -158,7 +162,7 @@ void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, c
     const MapReceptor& r = site.receptors[i];
     const double width = textWidth(r.name + "  " + receptorValueText(r), kLabelFont) + 8;
     const PixelBox label = placer.place(labelCandidates(dots[i], width, kLabelFont + 6, kDotRadius + 3, middle));
-    drawReceptor(svg, r, dots[i], label, scale);
+    drawReceptor(svg, r, dots[i], label, scale, site.shown.limited && r.value > site.shown.limit);
   }
   int segment = 0;
   for (const LabelledLink& l : links) {

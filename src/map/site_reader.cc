@@ -83,7 +83,11 @@ void copyRunInput(const RunState& s, SiteMap& site) {
   }
   for (int r = 1; r <= s.receptorCount; ++r) {
     const Receptor& rec = s.receptors[r];
-    site.receptors.push_back({withoutTrailingBlanks(rec.name), rec.X, rec.Y});
+    MapReceptor receptor;
+    receptor.name = withoutTrailingBlanks(rec.name);
+    receptor.X = rec.X;
+    receptor.Y = rec.Y;
+    site.receptors.push_back(receptor);
   }
 }
 
@@ -111,6 +115,7 @@ void addHighestTotals(const TimeSeriesTable& table, SiteMap& site) {
       else if (hour.totals[r] > rec.highest)
         rec.highest = hour.totals[r];
     }
+  for (MapReceptor& rec : site.receptors) rec.value = rec.highest;
   for (size_t r = 0; r < site.receptors.size(); ++r)
     if (site.highestReceptor < 0 || site.receptors[r].highest > site.receptors[site.highestReceptor].highest)
       site.highestReceptor = static_cast<int>(r);

@@ -12,8 +12,13 @@
 // names and values, link numbers, north arrow and scale bar.
 void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, const ColourScale& scale);
 
-// The colour bar of the receptor values, with its round ticks.
-void drawLegend(std::ostream& svg, Point at, double width, const ColourScale& scale, const SiteMap& site);
+// The colour bar of the receptor values, with its round ticks and the limit
+// when one is drawn; returns the bottom of what it drew.
+double drawLegend(std::ostream& svg, Point at, double width, const ColourScale& scale, const SiteMap& site);
+
+// The five receptors with the highest shown values, a row each with the
+// value and its hour; returns the bottom of the table.
+double drawTopReceptorTable(std::ostream& svg, Point at, double width, const SiteMap& site);
 
 // How free-flow and queue links are drawn.
 void drawLinkKey(std::ostream& svg, Point at);

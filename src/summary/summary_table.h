@@ -60,3 +60,8 @@ struct RunSummary {
 
 // The statistics of a run of the pollutant ("CO" or "PM"), in row order.
 std::vector<std::string> statisticNames(const std::string& pollutant);
+
+// What a statistic is, in words: "highest 1-hour value", "second-highest
+// non-overlapping 8-hour average", "run-period average" ...; empty for a name
+// that is none of the summary's.
+std::string statisticTitle(const std::string& statistic);

@@ -6,9 +6,11 @@ receptors north of each road, one south of the west road and one far north.
 Runs of it, and of variants made by editing it, are compared: a run with
 itself, a run whose traffic on link 1 is doubled (only the receptor downwind
 of link 1 changes, and every value is checked against the two summaries),
-every refusal word for word and the two warnings.
+every refusal word for word and the two warnings. tarnwick-map draws the
+same runs by a statistic of the summary (--show, --limit) and the change
+between them (--compare).
 
-Usage: compare_check.py TARNWICK TARNWICK_COMPARE SOURCE_DIR
+Usage: compare_check.py TARNWICK TARNWICK_COMPARE TARNWICK_MAP SOURCE_DIR
 """
 
 import csv
@@ -21,7 +23,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
-TARNWICK, COMPARE, SOURCE_DIR = (Path(a).resolve() for a in sys.argv[1:4])
+import re  # noqa: E402
+
+TARNWICK, COMPARE, MAP, SOURCE_DIR = (Path(a).resolve() for a in sys.argv[1:5])
 FIXTURE = SOURCE_DIR / "tests" / "compare" / "two_roads"
 ENV = dict(os.environ, SOURCE_DATE_EPOCH="1700000000")
 
@@ -142,6 +146,72 @@ class Comparisons(Runs):
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stderr, f"tarnwick-compare: warning: the met data files differ: SHA-256 {a[:12]}... "
                                         f"in A, {b[:12]}... in B\n")
+
+
+class Maps(Runs):
+    def map(self, *args):
+        return subprocess.run([str(MAP), "-C", str(self.base), *args], capture_output=True, text=True)
+
+    @staticmethod
+    def labels(svg):
+        """Receptor name -> the value printed beside it."""
+        return dict(re.findall(r'<text class="receptor-label"[^>]*>([^<]*?)  <tspan class="value"[^>]*>([^<]*)<', svg))
+
+    def test_a_statistic_with_a_limit(self):
+        self.make_run("no-build")
+        result = self.map("--show", "1h-1", "--limit", "0.3")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "tarnwick-map: no tarnk.ctl in " + str(self.base) +
+                         " (run tarnwick-map in the working directory of a finished run)\n")
+        result = subprocess.run([str(MAP), "-C", str(self.base / "no-build"), "--show", "1h-1", "--limit", "0.3"],
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        svg = (self.base / "no-build" / "tarnwick-map.svg").read_text()
+        rows = {(r["receptor"], r["statistic"]): r for r in self.summary("no-build")["statistics"]}
+        names = ["North of the west road", "North of the east road", "South of the west road", "Far north"]
+        self.assertEqual(self.labels(svg), {n: rows[(i, "1h-1")]["printed"] for i, n in enumerate(names, start=1)})
+        above = sum(1 for i in range(1, 5) if rows[(i, "1h-1")]["value"] > 0.3)
+        self.assertEqual(svg.count('class="over-limit"'), above)
+        self.assertIn(f"ringed: {above} receptors above it", svg)
+        self.assertIn(">1h-1: highest 1-hour value at each receptor (ppm)</text>", svg)
+
+    def test_refusals_of_the_statistic(self):
+        self.make_run("no-summary", summary=False)
+        result = subprocess.run([str(MAP), "-C", str(self.base / "no-summary"), "--show", "1h-1"],
+                                capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, f"tarnwick-map: {self.base / 'no-summary'} holds no run summary: run tarnwick there with "
+                             "--summary FILE.json\n"))
+        self.make_run("with-summary")
+        result = subprocess.run([str(MAP), "-C", str(self.base / "with-summary"), "--show", "24h-1"],
+                                capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, "tarnwick-map: no statistic '24h-1' in a CO run; its statistics are max-hour, 1h-1, "
+                             "1h-2, 1h-3, 1h-4, 1h-5, 8h-1, 8h-2\n"))
+
+    def test_the_change_between_two_runs(self):
+        self.make_run("no-build")
+        self.make_run("build", edits=[("\n1 2000.0 40.0", "\n1 4000.0 40.0")])
+        result = self.map("--compare", "no-build", "build", "--show", "8h-1")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        svg = (self.base / "tarnwick-map-compare.svg").read_text()
+        a, b = self.summary("no-build"), self.summary("build")
+        change = next(r["value"] for r in b["statistics"] if (r["receptor"], r["statistic"]) == (1, "8h-1")) - next(
+            r["value"] for r in a["statistics"] if (r["receptor"], r["statistic"]) == (1, "8h-1"))
+        self.assertEqual(self.labels(svg), {"North of the west road": "%+.2f" % change,
+                                            "North of the east road": "+0.00", "South of the west road": "+0.00",
+                                            "Far north": "+0.00"})
+        self.assertIn(">Change B - A in 8h-1, highest non-overlapping 8-hour average at each receptor (ppm)</text>",
+                      svg)
+        # The scale is centred on zero: its two ends are as far from it.
+        ticks = [float(t) for t in re.findall(r'text-anchor="middle">(-?[\d.]+)</text>', svg.split('class="legend"')[1]
+                                              .split("</g>")[0])]
+        self.assertEqual(ticks[0], -ticks[-1])
+        self.make_run("moved", edits=[("east road' 300.0 20.0", "east road' 300.0 25.0")])
+        result = self.map("--compare", "no-build", "moved")
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, "tarnwick-map: cannot compare no-build and moved: receptor 2 is at (300.00, 20.00) m in A "
+                             "and at (300.00, 25.00) m in B\n"))
 
 
 if __name__ == "__main__":
