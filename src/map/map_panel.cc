@@ -43,9 +43,12 @@ Point centroid(const std::vector<Point>& points, const PixelBox& plot) {
 }
 
 void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const PixelBox& label,
-                  const ColourScale& scale, bool ringed) {
+                  const ColourScale& scale, bool ringed, int linkTo) {
   const std::string value = receptorValueText(r);
-  svg << "<g class=\"receptor\"><title>" << xmlEscape(r.name) << ": " << value << "</title>\n";
+  // On the page of every receptor's hours, the receptor leads to its chart.
+  if (linkTo > 0) svg << "<a href=\"#r" << linkTo << "\">";
+  svg << "<g class=\"receptor\"" << (linkTo > 0 ? " id=\"map-r" + std::to_string(linkTo) + "\"" : "") << "><title>"
+      << xmlEscape(r.name) << ": " << value << "</title>\n";
   // A label set apart from its point is joined to it.
   const Point near{std::clamp(at.x, label.left, label.right), std::clamp(at.y, label.top, label.bottom)};
   if (std::hypot(near.x - at.x, near.y - at.y) > kDotRadius + 8)
@@ -67,6 +70,7 @@ void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const Pixel
       << "\" text-anchor=\"" << anchor << "\" font-size=\"" << kLabelFont << "\" fill=\"#111827\">"
       << xmlEscape(r.name) << "  <tspan class=\"value\" font-weight=\"bold\">" << value << "</tspan></text>\n";
   svg << "</g>\n";
+  if (linkTo > 0) svg << "</a>\n";
 }
 
 void drawBadge(std::ostream& svg, const MapLink& l, const PixelBox& box) {
@@ -127,6 +131,10 @@ PixelBox drawScaleBar(std::ostream& svg, const MapView& view) {
 
 }  // namespace
 
+std::string highestTotalText(const MapReceptor& receptor) {
+  return receptor.overflow ? "over 99999.99" : fixed(receptor.highest, 2);
+}
+
 std::string receptorValueText(const MapReceptor& receptor) {
   if (!receptor.label.empty()) return receptor.label;
   if (receptor.overflow) return "over 99999.99";
@@ -162,7 +170,8 @@ void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, c
     const MapReceptor& r = site.receptors[i];
     const double width = textWidth(r.name + "  " + receptorValueText(r), kLabelFont) + 8;
     const PixelBox label = placer.place(labelCandidates(dots[i], width, kLabelFont + 6, kDotRadius + 3, middle));
-    drawReceptor(svg, r, dots[i], label, scale, site.shown.limited && r.value > site.shown.limit);
+    drawReceptor(svg, r, dots[i], label, scale, site.shown.limited && r.value > site.shown.limit,
+                 site.receptorLinks ? static_cast<int>(i + 1) : 0);
   }
   int segment = 0;
   for (const LabelledLink& l : links) {

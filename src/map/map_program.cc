@@ -6,6 +6,7 @@
 
 #include "compare/run_comparison.h"
 #include "driver/command_line.h"
+#include "map/html_page.h"
 #include "map/shown_values.h"
 #include "map/site_reader.h"
 #include "map/site_svg.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarnwick-map [-C DIR] [--show STAT] [--limit VALUE]\n"
+    "Usage: tarnwick-map [-C DIR] [--show STAT] [--limit VALUE] [--html]\n"
     "       tarnwick-map [-C DIR] --compare A B [--show STAT] [--limit VALUE]\n"
     "\n"
     "Run in the working directory of a finished tarnwick run, or name it with -C DIR.\n"
@@ -33,7 +34,10 @@ constexpr const char* kUsage =
     "  --compare A B    draw the change B - A of the statistic (default max-hour)\n"
     "                   between two runs of the site, each a folder with its summary,\n"
     "                   on a scale diverging from zero; A and B are taken from DIR,\n"
-    "                   and tarnwick-map-compare.svg is written there\n";
+    "                   and tarnwick-map-compare.svg is written there\n"
+    "  --html           write tarnwick-map.html instead: one self-contained page with\n"
+    "                   the map and every receptor's hourly totals over the run\n"
+    "                   period, calm hours shaded and the highest hours marked\n";
 
 int usageError(std::ostream& err, const std::string& problem) {
   err << "tarnwick-map: " << problem << "\n" << kUsage;
@@ -90,6 +94,8 @@ std::optional<int> readMapCommandLine(int argc, char** argv, MapRequest& request
       const std::string text = argv[++i];
       request.limit = std::strtod(text.c_str(), &end);
       if (text.empty() || *end != '\0') return usageError(err, "--limit " + text + " is not a number");
+    } else if (arg == "--html") {
+      request.html = true;
     } else if (arg == "--compare") {
       if (i + 2 >= argc) return usageError(err, "option --compare needs two run folders, A and B");
       request.compare = std::make_pair(std::string(argv[i + 1]), std::string(argv[i + 2]));
@@ -98,6 +104,7 @@ std::optional<int> readMapCommandLine(int argc, char** argv, MapRequest& request
       return usageError(err, "unexpected argument '" + std::string(arg) + "'");
     }
   }
+  if (request.html && request.compare) return usageError(err, "--html draws one run; it cannot be used with --compare");
   return std::nullopt;
 }
 
@@ -105,11 +112,14 @@ int runMapProgram(const MapRequest& request, std::ostream& out, std::ostream& er
   try {
     SiteMap site = siteToDraw(request, err);
     if (request.limit) setLimit(site, *request.limit);
-    const std::string svg = renderSiteSvg(site);
-    const fs::path path = request.directory / (request.compare ? "tarnwick-map-compare.svg" : "tarnwick-map.svg");
+    const std::string text = request.html ? renderHtmlPage(site) : renderSiteSvg(site);
+    const fs::path path = request.directory / (request.compare ? "tarnwick-map-compare.svg"
+                                               : request.html  ? "tarnwick-map.html"
+                                                               : "tarnwick-map.svg");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!(file << svg) || !file.flush()) throw MapError("cannot write " + path.string());
-    out << (request.compare ? "Difference map" : "Site picture") << " written to "
+    if (!(file << text) || !file.flush()) throw MapError("cannot write " + path.string());
+    out << (request.compare ? "Difference map" : request.html ? "Page of every receptor's hours" : "Site picture")
+        << " written to "
         << fs::absolute(path).lexically_normal().string() << "\n";
     return 0;
   } catch (const MapError& error) {

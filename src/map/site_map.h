@@ -50,8 +50,10 @@ struct SiteMap {
   std::vector<MapLink> links;
   std::vector<MapReceptor> receptors;
   std::vector<SeriesHour> hours;
+  std::vector<bool> calm;  // each hour of the run period, from the met data file
   int highestReceptor = -1;  // index into receptors, -1 when there is none
   ShownStatistic shown;
+  bool receptorLinks = false;  // each receptor links to "#r<number>" (the page of every receptor's hours)
 };
 
 // A fault that keeps the picture from being drawn: the message says which

@@ -32,7 +32,7 @@ void drawHeading(std::ostream& svg, const SiteMap& site) {
       << xmlEscape(site.jobTitle) << "</text>\n"
       << "<text class=\"run-title\" x=\"20\" y=\"62\" font-size=\"16\">" << xmlEscape(site.runTitle) << "</text>\n"
       << "<text class=\"run-period\" x=\"20\" y=\"88\" font-size=\"14\" fill=\"#374151\">"
-      << xmlEscape(runPeriod(site)) << "; coordinates in metres, north up; receptors coloured by "
+      << xmlEscape(runPeriod(site)) << "; coordinates in metres, north up; colour: "
       << xmlEscape(site.shown.title) << "</text>\n";
 }
 

@@ -30,5 +30,12 @@ void drawOverview(std::ostream& svg, const SiteMap& site, const PixelBox& box, c
 // The hourly total at the receptor with the highest value.
 void drawSeriesChart(std::ostream& svg, const SiteMap& site, const PixelBox& box);
 
+// Day boundaries of an hourly series across a chart area, labelled
+// month/day, at most about seven labels.
+void drawDayTicks(std::ostream& svg, const std::vector<SeriesHour>& hours, const PixelBox& area);
+
+// The highest hourly total of a receptor, two decimals, as in the time series.
+std::string highestTotalText(const MapReceptor& receptor);
+
 // The value of a receptor as shown: two decimals, as in the time series.
 std::string receptorValueText(const MapReceptor& receptor);
