@@ -86,9 +86,13 @@ void writeChart(std::ostream& html, const SiteMap& site, size_t r, double ceilin
          << "\" font-size=\"10\" text-anchor=\"end\">" << fixed(v, step < 1 ? (step < 0.1 ? 2 : 1) : 0) << "</text>";
   html << "\n";
   drawDayTicks(html, site.hours, kPlot);
-  html << "<polyline fill=\"none\" stroke=\"#b91c1c\" stroke-width=\"1.2\" points=\"";
+  // Columns counted from the plot's left edge, whole where they can be: the
+  // points are most of the page.
+  html << "<polyline transform=\"translate(" << kPlot.left << ",0)\" fill=\"none\" stroke=\"#b91c1c\" "
+       << "stroke-width=\"1.2\" points=\"";
   for (const ReducedPoint& p : reduceToColumns(values, kHourChartColumns))
-    html << fixed(xOf(p.hour, n), 1) << "," << fixed(yOf(p.value), 1) << " ";
+    html << (p.x == std::floor(p.x) ? std::to_string(static_cast<long>(p.x)) : fixed(p.x, 1)) << ","
+         << fixed(yOf(p.value), 1) << " ";
   html << "\"/>\n";
   for (size_t i : markedHours(values))
     html << "<circle class=\"highest\" cx=\"" << fixed(xOf(i, n), 1) << "\" cy=\"" << fixed(yOf(values[i]), 1)

@@ -1,5 +1,6 @@
 #include "map/series_reduction.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<ReducedPoint> reduceToColumns(const std::vector<double>& values, size_t columns) {
@@ -7,7 +8,7 @@ std::vector<ReducedPoint> reduceToColumns(const std::vector<double>& values, siz
   const size_t n = values.size();
   if (n <= columns || columns == 0) {
     for (size_t i = 0; i < n; ++i)
-      if (!std::isnan(values[i])) points.push_back({i, values[i]});
+      if (!std::isnan(values[i])) points.push_back({i, values[i], (i + 0.5) * columns / std::max<size_t>(n, 1)});
     return points;
   }
   for (size_t c = 0; c < columns; ++c) {
@@ -19,9 +20,10 @@ std::vector<ReducedPoint> reduceToColumns(const std::vector<double>& values, siz
       if (high == n || values[i] > values[high]) high = i;
     }
     if (high == n) continue;
-    if (low != high && low < high) points.push_back({low, values[low]});
-    points.push_back({high, values[high]});
-    if (low != high && low > high) points.push_back({low, values[low]});
+    const double x = static_cast<double>(c);
+    if (low != high && low < high) points.push_back({low, values[low], x});
+    points.push_back({high, values[high], x});
+    if (low != high && low > high) points.push_back({low, values[low], x});
   }
   return points;
 }

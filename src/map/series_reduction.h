@@ -11,5 +11,8 @@
 struct ReducedPoint {
   size_t hour;  // index into the series
   double value;
+  // Across the chart, from 0 to `columns`: the middle of the hour when the
+  // series is kept whole, otherwise the left edge of the hour's column.
+  double x;
 };
 std::vector<ReducedPoint> reduceToColumns(const std::vector<double>& values, size_t columns);
