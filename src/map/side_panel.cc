@@ -18,9 +18,17 @@ int decimalsFor(double step) {
 double drawLegend(std::ostream& svg, Point at, double width, const ColourScale& scale, const SiteMap& site) {
   constexpr double kBarHeight = 16;
   const ShownStatistic& shown = site.shown;
+  // A title too long for the panel's width goes on two lines.
+  const std::string rest = " at each receptor (" + site.unit + ")";
+  const bool twoLines = textWidth(shown.title + rest, 14) > width;
   svg << "<g class=\"legend\">\n<text class=\"legend-title\" x=\"" << at.x << "\" y=\"" << at.y
-      << "\" font-size=\"14\" font-weight=\"bold\">" << xmlEscape(shown.title) << " at each receptor ("
-      << xmlEscape(site.unit) << ")</text>\n";
+      << "\" font-size=\"14\" font-weight=\"bold\">" << xmlEscape(shown.title) << (twoLines ? "" : xmlEscape(rest))
+      << "</text>\n";
+  if (twoLines) {
+    at.y += 17;
+    svg << "<text x=\"" << at.x << "\" y=\"" << at.y << "\" font-size=\"14\" font-weight=\"bold\">"
+        << xmlEscape(rest.substr(1)) << "</text>\n";
+  }
   svg << "<text x=\"" << at.x << "\" y=\"" << at.y + 17 << "\" font-size=\"11\" fill=\"#4b5563\">"
       << (shown.change ? "blue: lower in B, red: higher in B" :
           site.backgroundIncluded ? "links plus background" : "links only, background excluded")

@@ -17,7 +17,7 @@ struct SummaryLink {
 
 struct SummaryRow {
   int receptor = 0;
-  std::string statistic;  // "1h-1", "8h-2", "24h-3", "period", "max-hour", ...
+  std::string statistic;  // "max-hour", "8h-1", "1h-3", "24h-2", "period", ...
   double value = 0;       // the value as computed (single precision)
   std::string printed;    // as the report prints it, without its blanks
   // When the averaging period ended, as printed (an empty entry reads day 1,

@@ -186,8 +186,8 @@ class Maps(Runs):
         result = subprocess.run([str(MAP), "-C", str(self.base / "with-summary"), "--show", "24h-1"],
                                 capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stderr),
-                         (1, "tarnwick-map: no statistic '24h-1' in a CO run; its statistics are max-hour, 1h-1, "
-                             "1h-2, 1h-3, 1h-4, 1h-5, 8h-1, 8h-2\n"))
+                         (1, "tarnwick-map: no statistic '24h-1' in a CO run; its statistics are max-hour, 8h-1, "
+                             "8h-2, 1h-1, 1h-2, 1h-3, 1h-4, 1h-5\n"))
 
     def test_the_change_between_two_runs(self):
         self.make_run("no-build")
@@ -201,8 +201,7 @@ class Maps(Runs):
         self.assertEqual(self.labels(svg), {"North of the west road": "%+.2f" % change,
                                             "North of the east road": "+0.00", "South of the west road": "+0.00",
                                             "Far north": "+0.00"})
-        self.assertIn(">Change B - A in 8h-1, highest non-overlapping 8-hour average at each receptor (ppm)</text>",
-                      svg)
+        self.assertIn(">Change B - A in 8h-1, highest non-overlapping 8-hour average</text>", svg)
         # The scale is centred on zero: its two ends are as far from it.
         ticks = [float(t) for t in re.findall(r'text-anchor="middle">(-?[\d.]+)</text>', svg.split('class="legend"')[1]
                                               .split("</g>")[0])]

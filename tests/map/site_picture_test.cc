@@ -108,7 +108,9 @@ TEST(SiteSvg, NamesTheStatisticShownRingsReceptorsAboveTheLimitAndListsTheHighes
   site.receptors[0].when = "hour 19 of 2024-01-18";
   setLimit(site, 2.0);
   const std::string svg = renderSiteSvg(site);
-  EXPECT_NE(svg.find(">8h-1: highest non-overlapping 8-hour average at each receptor (ppm)</text>"),
+  // Too long for one line of the panel: the title, then what it is of.
+  EXPECT_NE(svg.find(">8h-1: highest non-overlapping 8-hour average</text>\n<text x=\"960\" y=\"143\" "
+                     "font-size=\"14\" font-weight=\"bold\">at each receptor (ppm)</text>"),
             std::string::npos);
   EXPECT_NE(svg.find("<title>Harbour Rd &amp; Elm St &lt;CO&gt;: 8h-1: highest"), std::string::npos);
   EXPECT_NE(svg.find("black mark: the limit of 2.00 ppm; ringed: 1 receptor above it"), std::string::npos);
