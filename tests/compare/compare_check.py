@@ -8,7 +8,8 @@ itself, a run whose traffic on link 1 is doubled (only the receptor downwind
 of link 1 changes, and every value is checked against the two summaries),
 every refusal word for word and the two warnings. tarnwick-map draws the
 same runs by a statistic of the summary (--show, --limit) and the change
-between them (--compare).
+between them (--compare). The user guide's build / no-build walk-through is
+run as written and its printed lines compared with the real ones.
 
 Usage: compare_check.py TARNWICK TARNWICK_COMPARE TARNWICK_MAP SOURCE_DIR
 """
@@ -211,6 +212,38 @@ class Maps(Runs):
         self.assertEqual((result.returncode, result.stderr),
                          (1, "tarnwick-map: cannot compare no-build and moved: receptor 2 is at (300.00, 20.00) m in A "
                              "and at (300.00, 25.00) m in B\n"))
+
+
+class GuideWalkThrough(unittest.TestCase):
+    """The user guide's build / no-build walk-through, run as it is written."""
+
+    def test_commands_and_outputs_as_the_guide_shows_them(self):
+        guide = (SOURCE_DIR / "docs" / "guide.md").read_text()
+        section = guide.split("## 16. Build and no-build")[1]
+        blocks = re.findall(r"((?:^    .*\n)+)", section, re.M)
+        commands = [line[4:] for line in blocks[0].splitlines()]
+        printed = [line[4:] for line in blocks[1].splitlines()]
+        with tempfile.TemporaryDirectory() as tmp:
+            bin_dir = Path(tmp) / "bin"
+            bin_dir.mkdir()
+            for program in (TARNWICK, COMPARE, MAP):
+                (bin_dir / program.name).symlink_to(program)
+            env = dict(ENV, PATH=f"{bin_dir}:{os.environ['PATH']}")
+            for command in commands:
+                command = command.replace("examples/intersection", str(SOURCE_DIR / "examples" / "intersection"))
+                result = subprocess.run(command, shell=True, cwd=tmp, capture_output=True, text=True, env=env)
+                self.assertEqual(result.returncode, 0, command + "\n" + result.stderr)
+            shown = result.stdout.splitlines()
+            for line in printed:
+                if line.strip() != "...":
+                    self.assertIn(line, shown)
+            self.assertEqual(shown[:len(printed) - 1], printed[:-1])
+            # Section 15's CSV row is the no-build run's.
+            csv_row = re.search(r"^    (6,Harbour Rd south kerb east,.*)$", guide, re.M).group(1)
+            summary = subprocess.run([str(TARNWICK), "-C", "no-build", "--quiet", "--summary", "run.csv"], cwd=tmp,
+                                     capture_output=True, env=ENV)
+            self.assertEqual(summary.returncode, 0)
+            self.assertIn(csv_row, (Path(tmp) / "no-build" / "run.csv").read_text().splitlines())
 
 
 if __name__ == "__main__":
