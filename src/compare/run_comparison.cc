@@ -5,10 +5,11 @@
 
 namespace {
 
+// "at (16.00, -16.00) m": where a receptor is, as the input echo prints it.
 std::string position(const SummaryReceptor& r, const std::string& unit) {
   char text[96];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f) %s", r.x, r.y, unit.c_str());
-  return text;
+  std::snprintf(text, sizeof text, "at (%.2f, %.2f) ", r.x, r.y);
+  return text + unit;
 }
 
 void refuseDifferentRuns(const RunSummary& a, const RunSummary& b) {
@@ -21,8 +22,7 @@ void refuseDifferentRuns(const RunSummary& a, const RunSummary& b) {
     const std::string inA = position(a.receptors[i], a.coordinateUnit);
     const std::string inB = position(b.receptors[i], b.coordinateUnit);
     if (inA != inB)
-      throw ComparisonRefused("receptor " + std::to_string(i + 1) + " is at " + inA + " in A and at " + inB +
-                              " in B");
+      throw ComparisonRefused("receptor " + std::to_string(i + 1) + " is " + inA + " in A and " + inB + " in B");
   }
 }
 
