@@ -48,9 +48,10 @@ SiteMap siteToDraw(const MapRequest& request, std::ostream& err) {
   if (request.compare) {
     // A and B are taken from DIR, as the picture is written there.
     const auto& [a, b] = *request.compare;
-    SiteMap site = readRunSite(request.directory / a);
-    const RunSummary summaryA = readRunFolderSummary(request.directory / a);
-    const RunSummary summaryB = readRunFolderSummary(request.directory / b);
+    const fs::path folderA = (request.directory / a).lexically_normal();
+    const fs::path folderB = (request.directory / b).lexically_normal();
+    SiteMap site = readRunSite(folderA);
+    const RunSummary summaryA = readRunFolderSummary(folderA), summaryB = readRunFolderSummary(folderB);
     Comparison comparison;
     try {
       comparison = compareRuns(summaryA, summaryB);

@@ -32,16 +32,14 @@ void writeSummaryFile(RunState& state, const std::string& program) {
   const std::string text =
       summaryFormatOf(files.summaryName) == SummaryFormat::Csv ? summaryCsv(summary) : summaryJson(summary);
   files.summaryCreated = true;
-  errno = 0;
   std::ofstream out(files.summaryName, std::ios::out | std::ios::trunc | std::ios::binary);
-  const int openError = errno;
   if (out.is_open()) {
     out << text;
-    out.close();
+    out.close();  // flushes: a full disk says so here
   }
-  if (out.is_open() || !out) {
+  if (!out) {
+    const int error = errno;
     const std::string message = "Error writing the summary file " + files.summaryName + ".";
-    const int error = openError != 0 ? openError : errno;
     writeMessageLine(files, {message});
     stopRun(message, "",
             "cannot write the summary file " + files.summaryName + (error != 0 ? std::string(": ") + std::strerror(error) : ""));

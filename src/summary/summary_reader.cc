@@ -115,11 +115,21 @@ RunSummary readRunFolderSummary(const fs::path& folder) {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
     if (entry.path().extension() == ".json" && entry.is_regular_file(error)) candidates.push_back(entry.path());
   std::sort(candidates.begin(), candidates.end());
+  std::vector<fs::path> summaries;
+  std::string text;
   for (const fs::path& path : candidates) {
-    const std::string text = readFile(path);
-    // A summary is the JSON whose first member is its schema version.
-    if (text.find("\"schema\"") == std::string::npos || text.find("\"statistics\"") == std::string::npos) continue;
-    return readSummaryJson(text, path.string());
+    std::string candidate = readFile(path);
+    // A summary holds a schema version and its statistics (a comparison's
+    // JSON holds values instead).
+    if (candidate.find("\"schema\"") == std::string::npos || candidate.find("\"statistics\"") == std::string::npos)
+      continue;
+    summaries.push_back(path);
+    text = std::move(candidate);
   }
-  throw SummaryError(folder.string() + " holds no run summary: run tarnwick there with --summary FILE.json");
+  if (summaries.empty())
+    throw SummaryError(folder.string() + " holds no run summary: run tarnwick there with --summary FILE.json");
+  if (summaries.size() > 1)
+    throw SummaryError(folder.string() + " holds more than one run summary (" + summaries[0].filename().string() +
+                       ", " + summaries[1].filename().string() + ")");
+  return readSummaryJson(text, summaries[0].string());
 }

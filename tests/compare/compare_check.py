@@ -130,6 +130,13 @@ class Comparisons(Runs):
             result = self.compare("no-build", name)
             self.assertEqual((result.returncode, result.stdout), (1, ""), name)
             self.assertEqual(result.stderr, message + "\n", name)
+        two = self.make_run("two-summaries")
+        shutil.copy(two / "run.json", two / "earlier.json")
+        result = self.compare("no-build", "two-summaries")
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, "tarnwick-compare: two-summaries holds more than one run summary (earlier.json, run.json)\n"))
+        # A summary named by its file is read, whatever else the folder holds.
+        self.assertEqual(self.compare("no-build", "two-summaries/run.json").returncode, 0)
         result = self.compare("no-build")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.splitlines()[0], "tarnwick-compare: two runs to compare are needed, A and B")
