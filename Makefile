@@ -17,9 +17,9 @@ configure:
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The two programs alone, without the tests.
+# The programs alone, without the tests.
 programs: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick tarnwick-map
+	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick tarnwick-map tarnwick-compare
 
 demo: programs
 	@rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo && cp -r examples/intersection/. $(BUILD)/demo/
@@ -65,8 +65,22 @@ clean:
 # packages): PROJ and nlohmann-json for tarnwick-deck, GNU parallel for the
 # many-decks recipe. As root the missing ones are installed, quietly unless
 # that fails; otherwise the exact install command is printed and make stops.
+# Chromium, for the test of tarnwick-map --html, is installed the same way
+# when it can be; where it cannot, that test is skipped and says so.
 TEST_PACKAGES = libproj-dev nlohmann-json3-dev parallel
+BROWSER_PACKAGES = chromium
 test-deps:
+	@missing=""; \
+	for p in $(BROWSER_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ] && [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	  { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; } >/dev/null 2>&1 \
+	    || echo "Installing$$missing failed: the test of tarnwick-map --html will be skipped."; \
+	elif [ -n "$$missing" ]; then \
+	  echo "Without$$missing the test of tarnwick-map --html is skipped. Install with:"; \
+	  echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
+	fi
 	@missing=""; \
 	for p in $(TEST_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \

@@ -65,13 +65,14 @@ std::optional<FileStamp> stampFile(const std::string& name) {
 }
 
 std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
-                                          const std::string& controlFile) {
+                                          const std::string& controlFile, const std::string& summaryFile) {
   static constexpr bool kWritten[8] = {true, false, false, true, true, true, true, true};
 
   // In control-file order, the control file first.
   std::vector<RunFile> files;
   files.push_back({"control file", controlFile, false, {}, {}});
   for (int i = 0; i < kRunFileCount; ++i) files.push_back({kFileRoles[i], names[i], kWritten[i], {}, {}});
+  if (!summaryFile.empty()) files.push_back({"summary file", summaryFile, true, {}, {}});
   for (RunFile& file : files) {
     file.stamp = stampFile(file.name);
     if (!file.stamp && !file.name.empty()) file.path = pathToCreate(file.name);

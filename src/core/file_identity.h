@@ -24,7 +24,8 @@ std::optional<FileStamp> stampFile(const std::string& name);
 // file, the main input, the met file or another written file, before
 // anything is opened. A file that exists is compared by identity, one that
 // does not by its absolute path with links resolved; character devices
-// (/dev/null, /dev/full) may take more than one written file. Returns the
+// (/dev/null, /dev/full) may take more than one written file. The summary
+// file (--summary; empty for none) is written too and comes last. Returns the
 // message that stops the run, or nothing when every written file is apart.
 std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
-                                          const std::string& controlFile);
+                                          const std::string& controlFile, const std::string& summaryFile = "");

@@ -32,6 +32,11 @@ struct FileSet {
   OutputFile linkFile;     // 7 detailed link file
   OutputFile csvFile;      // 8 hourly CSV POS file
 
+  // The summary file asked for with --summary (empty for none), and whether
+  // this run has created it (a run that stops removes it).
+  std::string summaryName;
+  bool summaryCreated = false;
+
   // The met data file as it was when opened (none when bound to a string).
   std::optional<FileStamp> metStamp;
   // Called after the main pass, before the met data file is checked and

@@ -81,6 +81,7 @@ struct CalmRuns {
   // At most this many occurrences of one length are held; the count goes on.
   static constexpr int kMaxOccurrences = 1999;
   int calmRunLength = 0;
+  int calmHours = 0;  // calm hours of the main pass
   // Indexed by run length (1 to the longest run seen, true length, no
   // reset at 24 hours); calmFrequency counts every run of that length,
   // occurrences holds the end day and hour of the first kMaxOccurrences of

@@ -6,13 +6,14 @@
 #include <system_error>
 
 #include "dispersion/lane_kernels.h"
+#include "summary/summary_text.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 
 void writeUsage(std::ostream& out) {
-  out << "Usage: tarnwick [-C DIR] [--check] [--quiet]\n"
+  out << "Usage: tarnwick [-C DIR] [--check] [--quiet] [--summary FILE]\n"
          "       tarnwick --help | --version\n"
          "\n"
          "Run with no arguments in a working directory that holds tarnk.ctl, a control\n"
@@ -26,6 +27,10 @@ void writeUsage(std::ostream& out) {
          "            same checks and stops, and print a summary (links, receptors, run\n"
          "            period, met hours found, calm hours); no file is created or written\n"
          "  --quiet   no warnings and no live progress on standard error\n"
+         "  --summary FILE\n"
+         "            also write FILE (in DIR), a summary of the run's results, one row\n"
+         "            per receptor and statistic: JSON when FILE ends in .json, CSV when\n"
+         "            it ends in .csv; not with --check\n"
          "\n"
          "The computation takes the widest vector instructions the processor has;\n"
          "TARNWICK_KERNELS=NAME in the environment chooses a set by name (avx512,\n"
@@ -68,6 +73,11 @@ std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request,
       request.check = true;
     } else if (arg == "--quiet") {
       request.quiet = true;
+    } else if (arg == "--summary") {
+      if (i + 1 == argc) return usageError(err, "option --summary needs a file name");
+      request.summary = argv[++i];
+      if (summaryFormatOf(request.summary) == SummaryFormat::Unknown)
+        return usageError(err, "the summary file " + request.summary + " must end in .json or .csv");
     } else if (arg == "-C") {
       if (i + 1 == argc) return usageError(err, "option -C needs a directory");
       request.directories.emplace_back(argv[++i]);
@@ -75,6 +85,8 @@ std::optional<int> handleCommandLine(int argc, char** argv, RunRequest& request,
       return usageError(err, "unexpected argument '" + std::string(arg) + "'");
     }
   }
+  if (request.check && !request.summary.empty())
+    return usageError(err, "--summary cannot be used with --check: a check writes no file");
   return std::nullopt;
 }
 

@@ -12,6 +12,7 @@ struct RunRequest {
   bool check = false;                    // --check: read and check the deck, write no file
   bool quiet = false;                    // --quiet: no warnings and no progress on standard error
   std::vector<std::string> directories;  // -C DIR, entered in the order given
+  std::string summary;                   // --summary FILE (.json or .csv), beside the records
 };
 
 // With no arguments the program runs in the working directory. --help and

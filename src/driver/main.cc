@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
+  state->files.summaryName = request.summary;
   Voice& voice = state->files.voice;
   voice.stream = &std::cerr;
   voice.quiet = request.quiet;

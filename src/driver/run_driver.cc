@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "driver/command_line.h"
 #include "driver/deck_check.h"
 #include "driver/hour_loop.h"
 #include "format/format_error.h"
@@ -28,6 +29,7 @@
 #include "report/time_series.h"
 #include "stats/calm_durations.h"
 #include "stats/link_contributions.h"
+#include "summary/summary_file.h"
 
 namespace {
 
@@ -178,10 +180,11 @@ void readFileNames(FileSet& files) {
   files.names = readControlFile(control, files.console);
   // Before anything is opened: a written file that is also an input (or
   // another written file) would be emptied when it is opened.
-  if (const auto shared = findSharedFile(files.names, kControlFileName)) {
+  if (const auto shared = findSharedFile(files.names, kControlFileName, files.summaryName)) {
     writeFreeLine(files.console, {*shared});
     stopRun(*shared, kControlFileName, "");
   }
+  removeStaleSummary(files);
 }
 
 // The phases a run and a check share: input, link geometry and input echo.
@@ -204,6 +207,7 @@ void runPhases(RunState& state) {
     writeOutputSection(state);
     if (state.linkContributionOption == 1) writeLinkContributionTables(state);
     writeCalmFrequencyPage(state);
+    if (!files.summaryName.empty()) writeSummaryFile(state, std::string("tarnwick ") + kProgramVersion);
   }
 }
 
@@ -279,6 +283,7 @@ int endAfterStop(FileSet& files, std::ostream& console, const RunStop& stop) {
   }
   try {
     closeAfterStop(files, stop);
+    removeSummaryAfterStop(files);
   } catch (...) {
   }
   console.flush();

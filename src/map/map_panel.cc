@@ -43,16 +43,22 @@ Point centroid(const std::vector<Point>& points, const PixelBox& plot) {
 }
 
 void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const PixelBox& label,
-                  const ColourScale& scale) {
+                  const ColourScale& scale, bool ringed, int linkTo) {
   const std::string value = receptorValueText(r);
-  svg << "<g class=\"receptor\"><title>" << xmlEscape(r.name) << ": " << value << "</title>\n";
+  // On the page of every receptor's hours, the receptor leads to its chart.
+  if (linkTo > 0) svg << "<a href=\"#r" << linkTo << "\">";
+  svg << "<g class=\"receptor\"" << (linkTo > 0 ? " id=\"map-r" + std::to_string(linkTo) + "\"" : "") << "><title>"
+      << xmlEscape(r.name) << ": " << value << "</title>\n";
   // A label set apart from its point is joined to it.
   const Point near{std::clamp(at.x, label.left, label.right), std::clamp(at.y, label.top, label.bottom)};
   if (std::hypot(near.x - at.x, near.y - at.y) > kDotRadius + 8)
     svg << "<line x1=\"" << fixed(at.x, 1) << "\" y1=\"" << fixed(at.y, 1) << "\" x2=\"" << fixed(near.x, 1)
         << "\" y2=\"" << fixed(near.y, 1) << "\" stroke=\"#6b7280\" stroke-width=\"0.8\"/>\n";
   svg << "<circle cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\"" << kDotRadius
-      << "\" fill=\"" << colourAt(scale, r.highest) << "\" stroke=\"#1f2937\" stroke-width=\"1.3\"/>\n";
+      << "\" fill=\"" << colourAt(scale, r.value) << "\" stroke=\"#1f2937\" stroke-width=\"1.3\"/>\n";
+  if (ringed)  // above the limit
+    svg << "<circle class=\"over-limit\" cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\""
+        << kDotRadius + 4 << "\" fill=\"none\" stroke=\"#111827\" stroke-width=\"2.5\"/>\n";
   svg << "<rect x=\"" << fixed(label.left, 1) << "\" y=\"" << fixed(label.top, 1) << "\" width=\""
       << fixed(label.width(), 1) << "\" height=\"" << fixed(label.height(), 1)
       << "\" rx=\"3\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
@@ -64,6 +70,7 @@ void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const Pixel
       << "\" text-anchor=\"" << anchor << "\" font-size=\"" << kLabelFont << "\" fill=\"#111827\">"
       << xmlEscape(r.name) << "  <tspan class=\"value\" font-weight=\"bold\">" << value << "</tspan></text>\n";
   svg << "</g>\n";
+  if (linkTo > 0) svg << "</a>\n";
 }
 
 void drawBadge(std::ostream& svg, const MapLink& l, const PixelBox& box) {
@@ -124,9 +131,14 @@ PixelBox drawScaleBar(std::ostream& svg, const MapView& view) {
 
 }  // namespace
 
+std::string highestTotalText(const MapReceptor& receptor) {
+  return receptor.overflow ? "over 99999.99" : fixed(receptor.highest, 2);
+}
+
 std::string receptorValueText(const MapReceptor& receptor) {
+  if (!receptor.label.empty()) return receptor.label;
   if (receptor.overflow) return "over 99999.99";
-  return fixed(receptor.highest, 2);
+  return fixed(receptor.value, 2);
 }
 
 void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, const ColourScale& scale) {
@@ -158,7 +170,8 @@ void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, c
     const MapReceptor& r = site.receptors[i];
     const double width = textWidth(r.name + "  " + receptorValueText(r), kLabelFont) + 8;
     const PixelBox label = placer.place(labelCandidates(dots[i], width, kLabelFont + 6, kDotRadius + 3, middle));
-    drawReceptor(svg, r, dots[i], label, scale);
+    drawReceptor(svg, r, dots[i], label, scale, site.shown.limited && r.value > site.shown.limit,
+                 site.receptorLinks ? static_cast<int>(i + 1) : 0);
   }
   int segment = 0;
   for (const LabelledLink& l : links) {

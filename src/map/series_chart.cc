@@ -10,7 +10,8 @@ constexpr double kAxisLeft = 46;  // room for the value labels
 constexpr double kAxisBottom = 34;
 constexpr double kTitleRoom = 36;
 
-// Day boundaries of the series, labelled month/day, at most about seven labels.
+}  // namespace
+
 void drawDayTicks(std::ostream& svg, const std::vector<SeriesHour>& hours, const PixelBox& area) {
   std::vector<size_t> firsts;
   for (size_t i = 0; i < hours.size(); ++i)
@@ -24,8 +25,6 @@ void drawDayTicks(std::ostream& svg, const std::vector<SeriesHour>& hours, const
         << area.bottom + 16 << "\" font-size=\"10\">" << h.month << "/" << h.day << "</text>\n";
   }
 }
-
-}  // namespace
 
 void drawSeriesChart(std::ostream& svg, const SiteMap& site, const PixelBox& box) {
   if (site.highestReceptor < 0 || site.hours.empty()) return;
@@ -68,7 +67,7 @@ void drawSeriesChart(std::ostream& svg, const SiteMap& site, const PixelBox& box
   const SeriesHour& h = site.hours[peak];
   svg << "<circle cx=\"" << fixed(px, 1) << "\" cy=\"" << fixed(py, 1) << "\" r=\"3.5\" fill=\"#b91c1c\"/>\n"
       << "<text class=\"peak\" x=\"" << fixed(std::min(px + 6, area.right - 150), 1) << "\" y=\""
-      << fixed(std::max(py - 6, area.top + 12), 1) << "\" font-size=\"11\">" << receptorValueText(top) << " at hour "
+      << fixed(std::max(py - 6, area.top + 12), 1) << "\" font-size=\"11\">" << highestTotalText(top) << " at hour "
       << h.hour << " of " << h.month << "/" << h.day << "</text>\n";
   svg << "<text x=\"" << area.left << "\" y=\"" << box.bottom - 2
       << "\" font-size=\"10\" fill=\"#4b5563\">hour ending, by day (month/day)</text>\n</g>\n";

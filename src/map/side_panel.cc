@@ -1,6 +1,7 @@
 #include "map/svg_parts.h"
 #include "map/svg_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,13 +15,23 @@ int decimalsFor(double step) {
 
 }  // namespace
 
-void drawLegend(std::ostream& svg, Point at, double width, const ColourScale& scale, const SiteMap& site) {
+double drawLegend(std::ostream& svg, Point at, double width, const ColourScale& scale, const SiteMap& site) {
   constexpr double kBarHeight = 16;
-  svg << "<g class=\"legend\">\n<text x=\"" << at.x << "\" y=\"" << at.y
-      << "\" font-size=\"14\" font-weight=\"bold\">Highest hourly total at each receptor (" << xmlEscape(site.unit)
-      << ")</text>\n";
+  const ShownStatistic& shown = site.shown;
+  // A title too long for the panel's width goes on two lines.
+  const std::string rest = " at each receptor (" + site.unit + ")";
+  const bool twoLines = textWidth(shown.title + rest, 14) > width;
+  svg << "<g class=\"legend\">\n<text class=\"legend-title\" x=\"" << at.x << "\" y=\"" << at.y
+      << "\" font-size=\"14\" font-weight=\"bold\">" << xmlEscape(shown.title) << (twoLines ? "" : xmlEscape(rest))
+      << "</text>\n";
+  if (twoLines) {
+    at.y += 17;
+    svg << "<text x=\"" << at.x << "\" y=\"" << at.y << "\" font-size=\"14\" font-weight=\"bold\">"
+        << xmlEscape(rest.substr(1)) << "</text>\n";
+  }
   svg << "<text x=\"" << at.x << "\" y=\"" << at.y + 17 << "\" font-size=\"11\" fill=\"#4b5563\">"
-      << (site.backgroundIncluded ? "links plus background" : "links only, background excluded")
+      << (shown.change ? "blue: lower in B, red: higher in B" :
+          site.backgroundIncluded ? "links plus background" : "links only, background excluded")
       << "; the value is printed beside each receptor</text>\n";
   svg << "<defs><linearGradient id=\"scale\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">\n";
   for (int i = 0; i <= 8; ++i) {
@@ -40,7 +51,22 @@ void drawLegend(std::ostream& svg, Point at, double width, const ColourScale& sc
         << "\" y=\"" << top + kBarHeight + 18 << "\" font-size=\"11\" text-anchor=\"middle\">"
         << fixed(scale.lo + scale.step * i, decimals) << "</text>\n";
   }
+  double bottom = top + kBarHeight + 18;
+  if (shown.limited) {
+    const double fraction = std::clamp((shown.limit - scale.lo) / (scale.hi - scale.lo), 0.0, 1.0);
+    const double x = at.x + width * fraction;
+    int above = 0;
+    for (const MapReceptor& r : site.receptors) above += r.value > shown.limit;
+    svg << "<g class=\"limit\"><line x1=\"" << fixed(x, 1) << "\" y1=\"" << top - 5 << "\" x2=\"" << fixed(x, 1)
+        << "\" y2=\"" << top + kBarHeight + 5 << "\" stroke=\"#111827\" stroke-width=\"3\"/>\n<text x=\""
+        << at.x << "\" y=\"" << bottom + 18 << "\" font-size=\"12\">black mark: the limit of "
+        << fixed(shown.limit, std::max(2, decimalsFor(shown.limit))) << " "
+        << xmlEscape(site.unit) << "; ringed: " << above << (above == 1 ? " receptor" : " receptors")
+        << " above it</text></g>\n";
+    bottom += 22;
+  }
   svg << "</g>\n";
+  return bottom;
 }
 
 void drawLinkKey(std::ostream& svg, Point at) {
@@ -75,7 +101,7 @@ void drawOverview(std::ostream& svg, const SiteMap& site, const PixelBox& box, c
   for (const MapReceptor& r : site.receptors) {
     const Point p = view.toPixels(r.X, r.Y);
     svg << "<circle cx=\"" << fixed(p.x, 1) << "\" cy=\"" << fixed(p.y, 1) << "\" r=\"2.5\" fill=\""
-        << colourAt(scale, r.highest) << "\" stroke=\"#1f2937\" stroke-width=\"0.6\"/>\n";
+        << colourAt(scale, r.value) << "\" stroke=\"#1f2937\" stroke-width=\"0.6\"/>\n";
   }
   const Point topLeft = view.toPixels(mainView.leftMetres(), mainView.topMetres());
   const Point bottomRight = view.toPixels(mainView.rightMetres(), mainView.bottomMetres());

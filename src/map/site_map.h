@@ -16,6 +16,23 @@ struct MapReceptor {
   float X = 0, Y = 0;
   double highest = 0;  // highest hourly total of the run
   bool overflow = false;  // a total too wide for the time-series field
+  // What the map shows for the receptor (its colour and label): the highest
+  // hourly total, a statistic of the run's summary, or a change between two
+  // runs; with the day and hour it belongs to, where there is one.
+  double value = 0;
+  std::string label;  // the value as the map prints it; empty: two decimals
+  std::string when;   // "hour 17 of 2024-01-16", or empty
+};
+
+// What the receptors are coloured by.
+struct ShownStatistic {
+  std::string name = "max-hour";  // the summary's name of the statistic
+  // "Highest hourly total", "1h-1: highest 1-hour value", "Change B - A in 8h-1: ..."
+  std::string title = "Highest hourly total";
+  bool change = false;           // B - A of two runs: a scale diverging from zero
+  bool fromSummary = false;      // the values come from the run's summary
+  bool limited = false;          // a standard's value is drawn and receptors above it are ringed
+  double limit = 0;
 };
 
 // One hour line of the time series: date, hour and one total per receptor.
@@ -33,7 +50,10 @@ struct SiteMap {
   std::vector<MapLink> links;
   std::vector<MapReceptor> receptors;
   std::vector<SeriesHour> hours;
+  std::vector<bool> calm;  // each hour of the run period, from the met data file
   int highestReceptor = -1;  // index into receptors, -1 when there is none
+  ShownStatistic shown;
+  bool receptorLinks = false;  // each receptor links to "#r<number>" (the page of every receptor's hours)
 };
 
 // A fault that keeps the picture from being drawn: the message says which

@@ -7,6 +7,7 @@
 
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "dispersion/met_reader.h"
 #include "driver/run_driver.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
@@ -83,7 +84,31 @@ void copyRunInput(const RunState& s, SiteMap& site) {
   }
   for (int r = 1; r <= s.receptorCount; ++r) {
     const Receptor& rec = s.receptors[r];
-    site.receptors.push_back({withoutTrailingBlanks(rec.name), rec.X, rec.Y});
+    MapReceptor receptor;
+    receptor.name = withoutTrailingBlanks(rec.name);
+    receptor.X = rec.X;
+    receptor.Y = rec.Y;
+    site.receptors.push_back(receptor);
+  }
+}
+
+// The calm flag of every hour of the run period, from the met data file,
+// whose header the main input's reader has checked.
+void readCalmHours(RunState& state, const std::filesystem::path& metName, SiteMap& site) {
+  LoopState& loop = state.loop;
+  loop.passNumber = 1;
+  try {
+    for (int day = state.startJulian; day <= state.endJulian; ++day)
+      for (int hour = 1; hour <= 24; ++hour) {
+        loop.currentDay = day;
+        loop.currentHour = hour;
+        readMetHour(state, day, hour);
+        site.calm.push_back(state.met.calm);
+      }
+  } catch (const RunStop& stop) {
+    throw MapError("the met data file " + metName.string() + " cannot be read: " + stop.reason);
+  } catch (const FormatError& error) {
+    throw MapError("the met data file " + metName.string() + " cannot be read: " + error.reason);
   }
 }
 
@@ -100,6 +125,7 @@ void readMainInputFile(const std::filesystem::path& mainName, const std::filesys
     throw MapError("the main input file " + mainName.string() + " cannot be read: " + error.reason);
   }
   copyRunInput(*run.state, site);
+  readCalmHours(*run.state, metName, site);
 }
 
 void addHighestTotals(const TimeSeriesTable& table, SiteMap& site) {
@@ -111,6 +137,7 @@ void addHighestTotals(const TimeSeriesTable& table, SiteMap& site) {
       else if (hour.totals[r] > rec.highest)
         rec.highest = hour.totals[r];
     }
+  for (MapReceptor& rec : site.receptors) rec.value = rec.highest;
   for (size_t r = 0; r < site.receptors.size(); ++r)
     if (site.highestReceptor < 0 || site.receptors[r].highest > site.receptors[site.highestReceptor].highest)
       site.highestReceptor = static_cast<int>(r);

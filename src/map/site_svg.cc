@@ -1,5 +1,6 @@
 #include "map/site_svg.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "map/svg_parts.h"
@@ -31,37 +32,50 @@ void drawHeading(std::ostream& svg, const SiteMap& site) {
       << xmlEscape(site.jobTitle) << "</text>\n"
       << "<text class=\"run-title\" x=\"20\" y=\"62\" font-size=\"16\">" << xmlEscape(site.runTitle) << "</text>\n"
       << "<text class=\"run-period\" x=\"20\" y=\"88\" font-size=\"14\" fill=\"#374151\">"
-      << xmlEscape(runPeriod(site)) << "; coordinates in metres, north up</text>\n";
+      << xmlEscape(runPeriod(site)) << "; coordinates in metres, north up; colour: "
+      << xmlEscape(site.shown.title) << "</text>\n";
 }
 
-std::vector<double> receptorValues(const SiteMap& site) {
+ColourScale colourScaleFor(const SiteMap& site) {
   std::vector<double> values;
-  for (const MapReceptor& r : site.receptors) values.push_back(r.highest);
-  return values;
+  for (const MapReceptor& r : site.receptors) values.push_back(r.value);
+  if (site.shown.limited) values.push_back(site.shown.limit);  // the limit's mark stays on the bar
+  return site.shown.change ? makeDivergingScale(values) : makeColourScale(values);
+}
+
+// The side panel, top down, each piece below the one before; returns its bottom.
+double drawSidePanel(std::ostream& svg, const SiteMap& site, const MapView& view, const ColourScale& scale) {
+  double top = drawLegend(svg, {kSideLeft, 126}, kSideWidth - 20, scale, site);
+  drawLinkKey(svg, {kSideLeft, top + 26});
+  top = drawTopReceptorTable(svg, {kSideLeft, top + 84}, kSideWidth - 20, site);
+  // A further piece of the panel (such as a wind rose) goes here, starting at `top`.
+  if (view.cutsLinks) {
+    drawOverview(svg, site, {kSideLeft, top + 34, kSideLeft + kSideWidth, top + 334}, view, scale);
+    top += 334;
+  }
+  if (site.highestReceptor >= 0 && !site.hours.empty()) {
+    drawSeriesChart(svg, site, {kSideLeft, top + 26, kSideLeft + kSideWidth, top + 306});
+    top += 306;
+  }
+  return top;
 }
 
 }  // namespace
 
 std::string renderSiteSvg(const SiteMap& site) {
+  const ColourScale scale = colourScaleFor(site);
+  const MapView view = chooseMapView(site, kMapPlot, kLabelMargin);
+  std::ostringstream body;
+  drawHeading(body, site);
+  drawMapPanel(body, site, view, scale);
+  const double height = std::max(kHeight, drawSidePanel(body, site, view, scale) + 20);
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << kWidth << "\" height=\""
-      << kHeight << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
+      << height << "\" viewBox=\"0 0 " << kWidth << " " << height
       << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
-      << "<title>" << xmlEscape(site.jobTitle) << "</title>\n"
-      << "<rect width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#ffffff\"/>\n";
-  drawHeading(svg, site);
-  const ColourScale scale = makeColourScale(receptorValues(site));
-  const MapView view = chooseMapView(site, kMapPlot, kLabelMargin);
-  drawMapPanel(svg, site, view, scale);
-  drawLegend(svg, {kSideLeft, 126}, kSideWidth - 20, scale, site);
-  drawLinkKey(svg, {kSideLeft, 222});
-  double chartTop = 290;
-  if (view.cutsLinks) {
-    drawOverview(svg, site, {kSideLeft, 300, kSideLeft + kSideWidth, 620}, view, scale);
-    chartTop = 660;
-  }
-  drawSeriesChart(svg, site, {kSideLeft, chartTop, kSideLeft + kSideWidth, chartTop + 300});
-  svg << "</svg>\n";
+      << "<title>" << xmlEscape(site.jobTitle) << ": " << xmlEscape(site.shown.title) << "</title>\n"
+      << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n"
+      << body.str() << "</svg>\n";
   return svg.str();
 }

@@ -50,6 +50,7 @@ void noteCalmHour(RunState& state, bool calm) {
   CalmRuns& runs = state.stats.calm;
   if (calm) {
     runs.calmRunLength += 1;  // true length: a calm of a day or more is one run
+    if (state.loop.passNumber <= 1) runs.calmHours += 1;
     return;
   }
   // Only the main pass records; every pass keeps the length up to date.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A JSON value as the summary file holds it, read by a small reader of our
+// own (the programs use no library beyond the standard one).
+struct JsonValue {
+  enum class Kind { Null, Boolean, Number, String, Array, Object };
+  Kind kind = Kind::Null;
+  bool boolean = false;
+  double number = 0;
+  std::string text;
+  std::vector<JsonValue> items;                             // Array
+  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+
+  // The member of an object by its name; null when there is none.
+  const JsonValue* member(const std::string& name) const;
+};
+
+// A fault in JSON text: what is wrong and on which line.
+struct JsonError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The one value of a JSON text; anything else after it is a fault.
+JsonValue parseJson(const std::string& text);
