@@ -6,18 +6,22 @@
    missing hours filled) is written into a met data file and read back by
    tarnwick --check: every hour of the year found, and as many calm hours as
    the observations give (below 1 m/s: 0 and 1 knot).
-2. The example deck's met file, taken back to observations (directions turned
+2. The user guide's path: the example observations written into the first
+   deck's met file, and the deck checked and run with it.
+3. The example deck's met file, taken back to observations (directions turned
    back to "from"), is written again: the same hourly records byte for byte,
    the same header by value.
 """
 import datetime
 import pathlib
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
 
-MET, TARNWICK, SOURCE = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+MET, TARNWICK = (str(pathlib.Path(p).resolve()) for p in sys.argv[1:3])
+SOURCE = pathlib.Path(sys.argv[3])
 faults = []
 
 
@@ -99,8 +103,21 @@ def deck_round_trip(folder: pathlib.Path):
     check("\n".join(again[1:]) == "\n".join(lines[1:]) + "\n", "round trip: the hourly records differ")
 
 
+def guide_path(folder: pathlib.Path):
+    shutil.copytree(SOURCE / "examples" / "first-road", folder, dirs_exist_ok=True)
+    for name in ("observations.csv", "station.txt"):
+        shutil.copy(SOURCE / "examples" / "met-station" / name, folder)
+    result = run([MET, "-s", "station.txt", "-o", "road.met", "observations.csv"], cwd=folder)
+    check(result.returncode == 0, f"the example observations: status {result.returncode}: {result.stderr}")
+    check("Hours:         96, the first ending 2025-06-01T01:00, the last ending 2025-06-04T24:00" in result.stdout,
+          f"the example's summary: {result.stdout}")
+    result = run([TARNWICK, "-C", str(folder)])
+    check(result.returncode == 0 and "Program terminated normally" in result.stdout,
+          f"the first deck with the example's met file: status {result.returncode}: {result.stdout}{result.stderr}")
+
+
 with tempfile.TemporaryDirectory() as work:
-    for name, test in (("year", year_read_back), ("round", deck_round_trip)):
+    for name, test in (("year", year_read_back), ("guide", guide_path), ("round", deck_round_trip)):
         folder = pathlib.Path(work) / name
         folder.mkdir()
         test(folder)
