@@ -45,12 +45,16 @@ std::vector<std::string> stabilityClassLines(const MetTallies& t) {
 }
 
 std::vector<std::string> windTableLines(const MetTallies& t) {
-  const int windy = t.hours - t.calmHours;
   std::vector<std::string> lines = {
-      formatted("Wind from (16 sectors; %d hours not calm, %d calm):", windy, t.calmHours), "  sector  hours  percent"};
-  for (int s = 0; s < 16; ++s) {
-    const double percent = windy > 0 ? 100.0 * t.bySector[s] / windy : 0.0;
-    lines.push_back(formatted("  %-6s %6d %8.1f", kSectorNames[s], t.bySector[s], percent));
+      formatted("Hours by the sector the wind blew from (%d not calm, %d calm):", t.hours - t.calmHours, t.calmHours)};
+  for (int half = 0; half < 2; ++half) {
+    std::string sectors = "  from ", counts = "  hours";
+    for (int s = 8 * half; s < 8 * half + 8; ++s) {
+      sectors += formatted("%7s", kSectorNames[s]);
+      counts += formatted("%7d", t.bySector[s]);
+    }
+    lines.push_back(sectors);
+    lines.push_back(counts);
   }
   return lines;
 }

@@ -19,14 +19,15 @@ struct MetTallies {
   void add(int stabilityClass, double fromDegrees, bool calm);
 };
 
-// The sector of a from-direction, 0 to 15.
+// The sector of a from-direction, 0 to 15; a direction on the boundary of
+// two sectors (11.25, 33.75, ...) counts in the one clockwise of it.
 int windSector(double fromDegrees);
 const char* windSectorName(int sector);
 
 // The from-direction of a met record's direction (the bearing the air moves toward).
 double windFromDegrees(double towardDegrees);
 
-// The tallies as lines of text: the hours by class, then the wind table of
-// sectors with their hours and percentages of the hours that are not calm.
+// The tallies as lines of text: the hours by class; the wind table of the
+// hours that are not calm by sector, N to SSE and S to NNW.
 std::vector<std::string> stabilityClassLines(const MetTallies& tallies);
 std::vector<std::string> windTableLines(const MetTallies& tallies);
