@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "map/wind_hours.h"
+
 // What the site picture shows, in metres and in the report's unit.
 struct MapLink {
   int number = 0;
@@ -34,6 +36,7 @@ struct SiteMap {
   std::vector<MapReceptor> receptors;
   std::vector<SeriesHour> hours;
   int highestReceptor = -1;  // index into receptors, -1 when there is none
+  WindRoseHours winds;        // the run period's met hours
 };
 
 // A fault that keeps the picture from being drawn: the message says which

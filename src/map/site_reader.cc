@@ -7,6 +7,7 @@
 
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "dispersion/met_reader.h"
 #include "driver/run_driver.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
@@ -87,6 +88,22 @@ void copyRunInput(const RunState& s, SiteMap& site) {
   }
 }
 
+// The met data file's hours of the run period, as the run's first pass
+// reads them; a file that no longer reads leaves the rose out, not the map.
+void readRunPeriodWinds(RunState& state, WindRoseHours& winds) {
+  state.loop.passNumber = 1;
+  try {
+    for (int day = state.startJulian; day <= state.endJulian; ++day)
+      for (int hour = 1; hour <= 24; ++hour) {
+        readMetHour(state, day, hour);
+        winds.add(state.met.windDirection, state.met.windSpeed, state.met.calm);
+      }
+    winds.read = true;
+  } catch (const RunStop&) {
+  } catch (const FormatError&) {
+  }
+}
+
 // Main input file up to the end of its link section, then the link geometry.
 void readMainInputFile(const std::filesystem::path& mainName, const std::filesystem::path& metName,
                        SiteMap& site) {
@@ -100,6 +117,7 @@ void readMainInputFile(const std::filesystem::path& mainName, const std::filesys
     throw MapError("the main input file " + mainName.string() + " cannot be read: " + error.reason);
   }
   copyRunInput(*run.state, site);
+  readRunPeriodWinds(*run.state, site.winds);
 }
 
 void addHighestTotals(const TimeSeriesTable& table, SiteMap& site) {

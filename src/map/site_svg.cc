@@ -1,13 +1,15 @@
 #include "map/site_svg.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "map/svg_parts.h"
 #include "map/svg_text.h"
+#include "map/wind_rose.h"
 
 namespace {
 
-constexpr double kWidth = 1400, kHeight = 1000;
+constexpr double kWidth = 1400, kMapHeight = 1000;
 constexpr double kLabelMargin = 230;  // pixels kept around the receptors for their names
 const PixelBox kMapPlot{20, 108, 930, 980};
 constexpr double kSideLeft = 960, kSideWidth = 420;
@@ -43,25 +45,32 @@ std::vector<double> receptorValues(const SiteMap& site) {
 }  // namespace
 
 std::string renderSiteSvg(const SiteMap& site) {
+  // The side panel's parts stand one under the other; the picture grows
+  // downward when they need more room than the map beside them.
   std::ostringstream svg;
-  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << kWidth << "\" height=\""
-      << kHeight << "\" viewBox=\"0 0 " << kWidth << " " << kHeight
-      << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
-      << "<title>" << xmlEscape(site.jobTitle) << "</title>\n"
-      << "<rect width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#ffffff\"/>\n";
   drawHeading(svg, site);
   const ColourScale scale = makeColourScale(receptorValues(site));
   const MapView view = chooseMapView(site, kMapPlot, kLabelMargin);
   drawMapPanel(svg, site, view, scale);
   drawLegend(svg, {kSideLeft, 126}, kSideWidth - 20, scale, site);
   drawLinkKey(svg, {kSideLeft, 222});
-  double chartTop = 290;
+  double top = 290;
   if (view.cutsLinks) {
     drawOverview(svg, site, {kSideLeft, 300, kSideLeft + kSideWidth, 620}, view, scale);
-    chartTop = 660;
+    top = 660;
   }
-  drawSeriesChart(svg, site, {kSideLeft, chartTop, kSideLeft + kSideWidth, chartTop + 300});
-  svg << "</svg>\n";
-  return svg.str();
+  drawSeriesChart(svg, site, {kSideLeft, top, kSideLeft + kSideWidth, top + 300});
+  top += 300 + 50;
+  drawWindRose(svg, {kSideLeft, top}, site.winds);
+  top += kWindRoseHeight;
+  const double height = std::max(kMapHeight, top + 20);
+  std::ostringstream document;
+  document << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << kWidth << "\" height=\""
+           << height << "\" viewBox=\"0 0 " << kWidth << " " << height
+           << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
+           << "<title>" << xmlEscape(site.jobTitle) << "</title>\n"
+           << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n"
+           << svg.str() << "</svg>\n";
+  return document.str();
 }
