@@ -3,7 +3,7 @@
 # TARNWICK_FUZZ=ON (clang only) the libFuzzer programs <name>_fuzzer are built
 # too, from their own instrumented copy of the core library.
 
-set(TARNWICK_FUZZ_TARGETS free_format control_file main_input met_data)
+set(TARNWICK_FUZZ_TARGETS free_format control_file main_input met_data csv_records)
 set(TARNWICK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 
 foreach(name ${TARNWICK_FUZZ_TARGETS})

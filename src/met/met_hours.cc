@@ -92,11 +92,15 @@ class ObservationLine {
 };
 
 HourEnding hourOf(const ObservationLine& line, const ObservationHeader& header) {
+  // A fault is told at the cell that holds it: the time, the date or the hour.
+  Quantity at = header[Quantity::Time] ? Quantity::Time : Quantity::Date;
   try {
-    if (header[Quantity::Time]) return parseTimeCell(line.text(Quantity::Time));
+    if (at == Quantity::Time) return parseTimeCell(line.text(Quantity::Time));
+    parseDateAndHour(line.text(Quantity::Date), "1");
+    at = Quantity::Hour;
     return parseDateAndHour(line.text(Quantity::Date), line.text(Quantity::Hour));
   } catch (const std::invalid_argument& e) {
-    throw MetError(line.where(header[Quantity::Time] ? Quantity::Time : Quantity::Date) + e.what());
+    throw MetError(line.where(at) + e.what());
   }
 }
 

@@ -56,7 +56,9 @@ HourEnding withHour(HourEnding t, int hour) {
 HourEnding parseTimeCell(const std::string& text) {
   const std::string usage = "a time such as 2024-03-15T01:00";
   try {
-    if (text.size() != 16 || (text[10] != 'T' && text[10] != ' ') || text[13] != ':')
+    // Seconds, when written, are :00.
+    const bool seconds = text.size() == 19 && text[16] == ':' && digits(text, 17, 2) == 0;
+    if ((text.size() != 16 && !seconds) || (text[10] != 'T' && text[10] != ' ') || text[13] != ':')
       throw std::invalid_argument("layout");
     const HourEnding date = checkedDate(text.substr(0, 10));
     const int hour = digits(text, 11, 2);

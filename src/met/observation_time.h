@@ -10,7 +10,7 @@ struct HourEnding {
 };
 
 // Reads a time cell: ISO 8601 local standard time of the hour's end,
-// "2024-03-15T01:00" (a blank may stand for the T). The end of a day may be
+// "2024-03-15T01:00" (a blank may stand for the T; seconds, if written, :00). The end of a day may be
 // written T24:00 or as the next day's T00:00, which both give hour 24 of the
 // day (so 1 January T00:00 is the last hour of the year before). Throws
 // std::invalid_argument with the reason when the text is not such a time.

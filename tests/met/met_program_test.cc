@@ -89,7 +89,8 @@ TEST(MetProgram, TimesOfTheHourEnding) {
       {"date and hour 24", "date,hour\n2024-03-15,23\n2024-03-15,24\n", "24 31523"},
       {"date and hour 0 of the next day", "date,hour\n2024-03-15,23\n2024-03-16,0\n", "24 31523"},
       {"1 January 00:00 is the last hour of the year", "time\n2024-12-31T23:00\n2025-01-01T00:00\n", "241231231"},
-      {"29 February of a leap year", "time\n2024-02-29T24:00\n2024-03-01 01:00\n", "24 22924"},
+      {"29 February of a leap year, seconds and a blank for the T", "time\n2024-02-29T24:00:00\n2024-03-01 01:00\n",
+       "24 22924"},
   };
   for (const TimeCase& c : cases) {
     MetFolder folder;
@@ -187,6 +188,10 @@ TEST(MetProgram, RefusalsNameFileLineAndColumn) {
       {"not a time", head + "2024-03-15T01:30,270,3,10,D\n", {},
        "OBS:2: column 1 (time): \"2024-03-15T01:30\" is not a time such as 2024-03-15T01:00 (the hour ending, on the "
        "hour, in local standard time)"},
+      {"an hour past 24", "date,hour,wind_from_deg,wind_speed_ms,temperature_c,stability\n2024-03-15,25,270,3,10,D\n",
+       {}, "OBS:2: column 2 (hour): \"25\" is not an hour ending from 1 to 24"},
+      {"no such date", "date,hour,wind_from_deg,wind_speed_ms,temperature_c,stability\n2023-02-29,1,270,3,10,D\n",
+       {}, "OBS:2: column 1 (date): \"2023-02-29\" is not a date such as 2024-03-15"},
       {"not a class", head + "2024-03-15T01:00,270,3,10,H\n", {},
        "OBS:2: column 5 (stability): \"H\" is not a stability class (A to G, or 1 to 7)"},
       {"a cell too few", head + "2024-03-15T01:00,270,3,10\n", {}, "OBS:2: 4 cells where the header names 5"},
