@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "met/met_error.h"
 #include "met/met_file_writer.h"
 #include "met/met_hours.h"
 #include "met/met_settings.h"
 #include "met/met_summary.h"
+#include "tables/text_file.h"
 
 namespace {
 
@@ -75,11 +76,9 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string readText(const std::string& path, const std::string& what) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw MetError("cannot open the " + what + " " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::optional<std::string> text = readTextFile(path);
+  if (!text) throw MetError("cannot open the " + what + " " + path);
+  return *text;
 }
 
 MetSettings readSettings(const Options& o) {

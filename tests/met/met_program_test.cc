@@ -4,37 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <algorithm>
 #include <sstream>
 
 #include "met/met_program.h"
+#include "scratch_folder.h"
 
 namespace {
 
-class MetFolder {
+class MetFolder : public ScratchFolder {
  public:
-  MetFolder() {
-    std::random_device seed;
-    dir_ = std::filesystem::temp_directory_path() / ("tarnwick-met-test-" + std::to_string(seed()));
-    std::filesystem::create_directories(dir_);
-  }
-  ~MetFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+  MetFolder() : ScratchFolder("tarnwick-met-test-") {}
 
   // Runs tarnwick-met on obs.csv holding the text, writing out.met.
   int run(const std::string& csv, std::vector<std::string> extra = {}) {
@@ -43,18 +23,8 @@ class MetFolder {
                                      "14735"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(path("obs.csv"));
-    std::ostringstream out, err;
-    const int status = runMetProgram(args, out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return status;
+    return runProgram(runMetProgram, args);
   }
-  const std::string& out() const { return out_; }
-  const std::string& err() const { return err_; }
-
- private:
-  std::filesystem::path dir_;
-  std::string out_, err_;
 };
 
 const std::vector<std::string> kMixing = {"--mixing-height-rural-m", "900", "--mixing-height-urban-m", "1200"};
