@@ -76,7 +76,15 @@ bool applySetting(const std::string& key, const std::string& value, const std::s
 }
 
 void readSettingsFile(const std::string& text, const std::string& fileName, MetSettings& settings) {
-  std::istringstream in(text);
+  // Lines may end with LF, CRLF or CR, and the file may start with a byte order mark.
+  std::string lines = text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text;
+  for (std::size_t at = 0; (at = lines.find('\r', at)) != std::string::npos;) {
+    if (at + 1 < lines.size() && lines[at + 1] == '\n')
+      lines.erase(at, 1);
+    else
+      lines[at] = '\n';
+  }
+  std::istringstream in(lines);
   std::string line;
   int lineNumber = 0;
   while (std::getline(in, line)) {

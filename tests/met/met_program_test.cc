@@ -231,9 +231,10 @@ TEST(MetProgram, FillsShortGapsAndSaysWhere) {
 
 TEST(MetProgram, SettingsFileAndItsFaults) {
   MetFolder folder;
+  // A byte order mark and CR line ends, as some editors save.
   folder.write("site.txt",
-               "# Albany\nsurface_station = 14735\nsurface_year = 24\nupper_air_station = 54775\n"
-               "upper_air_year = 24\nmixing_height_rural_m = 700\nmixing_height_urban_m = 900\n");
+               "\xEF\xBB\xBF# Albany\rsurface_station = 14735\rsurface_year = 24\rupper_air_station = 54775\r"
+               "upper_air_year = 24\rmixing_height_rural_m = 700\rmixing_height_urban_m = 900\r");
   const std::string csv = "time,wind_toward_deg,wind_speed_ms,temperature_k,stability\n2024-03-15T01:00,10,2,280,4\n";
   folder.write("obs.csv", csv);
   std::ostringstream out, err;
@@ -243,7 +244,7 @@ TEST(MetProgram, SettingsFileAndItsFaults) {
       << err.str();
   EXPECT_EQ(folder.read("out.met").substr(0, 22), "14735 24 54775 24\n24 3");
 
-  folder.write("bad.txt", "surface_station = 14735\n\nmixing_height_rural_m = 700, 800\n");
+  folder.write("bad.txt", "surface_station = 14735\r\n\r\nmixing_height_rural_m = 700, 800\r\n");
   std::ostringstream out2, err2;
   EXPECT_EQ(runMetProgram({"-s", folder.path("bad.txt"), "-o", folder.path("x.met"), folder.path("obs.csv")}, out2,
                           err2),
