@@ -211,9 +211,14 @@ void addInSequence(MetHours& out, MetFileHour hour, const MetSettings& settings,
   }
   const MetFileHour& last = out.hours.back();
   const std::string now = timeText(hour.time), before = timeText(last.time);
-  if (hour.time.year != last.time.year)
+  if (hour.time.year != last.time.year) {
+    // A file that starts at 1 January T00:00 starts with the last hour of the year before.
+    const bool startsAtMidnight = out.hours.size() == 1 && last.time.month == 12 && last.time.day == 31;
     throw MetError(where + now + " is in " + std::to_string(hour.time.year) + ", the hours before it in " +
-                   std::to_string(last.time.year) + ": one met data file holds one year");
+                   std::to_string(last.time.year) + ": one met data file holds one year" +
+                   (startsAtMidnight ? " (the first line's 00:00 ends 31 December: the times are of the hour's end)"
+                                     : ""));
+  }
   const int step = hourOfYear(hour.time) - hourOfYear(last.time);
   if (step == 0)
     throw MetError(where + "the hour ending " + now + " is given twice (first at line " + std::to_string(last.line) + ")");

@@ -135,9 +135,13 @@ TEST(MetProgram, RefusalsNameFileLineAndColumn) {
        "OBS:4: column 1 (time): the hour ending 2024-03-15T02:00 is given twice (first at line 3)"},
       {"a time out of order", head + h2 + h1, {},
        "OBS:3: column 1 (time): 2024-03-15T01:00 comes after 2024-03-15T02:00: the hours must run in order"},
-      {"across a year end", head + "2024-12-31T24:00,270,3,10,D\n2025-01-01T01:00,270,3,10,D\n", {},
-       "OBS:3: column 1 (time): 2025-01-01T01:00 is in 2025, the hours before it in 2024: one met data file holds one "
+      {"across a year end",
+       head + "2024-12-31T23:00,270,3,10,D\n2025-01-01T00:00,270,3,10,D\n2025-01-01T01:00,270,3,10,D\n", {},
+       "OBS:4: column 1 (time): 2025-01-01T01:00 is in 2025, the hours before it in 2024: one met data file holds one "
        "year"},
+      {"a file starting at 1 January 00:00", head + "2025-01-01T00:00,270,3,10,D\n2025-01-01T01:00,270,3,10,D\n", {},
+       "OBS:3: column 1 (time): 2025-01-01T01:00 is in 2025, the hours before it in 2024: one met data file holds one "
+       "year (the first line's 00:00 ends 31 December: the times are of the hour's end)"},
       {"a speed out of the file's range", head + "2024-03-15T01:00,270,100.01,10,D\n", {},
        "OBS:2: column 3 (wind_speed_ms): 100.01 m/s is outside the met data file's range, 0 to 100 m/s"},
       {"a converted temperature out of range",
