@@ -1,13 +1,11 @@
 #include "met/met_hours.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "met/error_place.h"
 #include "met/observation_columns.h"
+#include "met/observation_line.h"
 #include "met/solar_position.h"
 #include "met/turner_stability.h"
 #include "tables/csv_records.h"
@@ -15,81 +13,6 @@
 namespace {
 
 constexpr double kObscuredCeilingFeet = 0.0;  // a sky obscured (9 oktas) counts as a ceiling below 7,000 ft
-
-// A value as the file's field will hold it: rounded to the field's decimals.
-double written(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return std::strtod(text, nullptr);
-}
-
-std::string shown(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
-  if (s.find('.') != std::string::npos) {
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-  }
-  return s;
-}
-
-// Reads the cells of one line of observations.
-class ObservationLine {
- public:
-  ObservationLine(const CsvRecord& record, const ObservationHeader& header, const std::string& fileName)
-      : record_(record), header_(header), place_(linePlace(fileName, record.line)) {}
-
-  const std::string& place() const { return place_; }
-  std::string where(const ObservationColumn& c) const { return columnPlace(place_, c.number, c.name); }
-  std::string where(Quantity q) const { return where(*header_[q]); }
-
-  const std::string& text(Quantity q) const {
-    const ObservationColumn& c = *header_[q];
-    const std::string& cell = record_.cells[c.number - 1];
-    if (cell.empty()) throw MetError(where(c) + "the cell is blank: every hour needs a value");
-    return cell;
-  }
-
-  double number(Quantity q) const {
-    const std::string& cell = text(q);
-    double value = 0;
-    const char* begin = cell.data() + (cell[0] == '+' ? 1 : 0);
-    const auto [end, ec] = std::from_chars(begin, cell.data() + cell.size(), value);
-    if (ec != std::errc() || end != cell.data() + cell.size() || !std::isfinite(value))
-      throw MetError(where(q) + "\"" + cell + "\" is not a number");
-    return value;
-  }
-
-  int whole(Quantity q, int low, int high) const {
-    const double value = number(q);
-    if (value != std::floor(value) || value < low || value > high)
-      throw MetError(where(q) + "\"" + text(q) + "\" is not a whole number from " + std::to_string(low) + " to " +
-                     std::to_string(high));
-    return static_cast<int>(value);
-  }
-
-  // The cell in the file's unit, rounded to the field's decimals, within the
-  // range the engine accepts (`aboveLow`: the low limit itself is outside).
-  double fileValue(Quantity q, int decimals, double low, double high, const char* fileUnit, bool aboveLow = false) const {
-    const ObservationColumn& c = *header_[q];
-    const double cell = number(q);
-    const double value = written(cell * c.scale + c.offset, decimals);
-    if (value < low || (aboveLow && value == low) || value > high) {
-      std::string message = where(c) + text(q) + " " + c.unit;
-      if (c.scale != 1.0 || c.offset != 0.0) message += std::string(" (") + shown(value, decimals) + " " + fileUnit + ")";
-      message += std::string(" is outside the met data file's range, ") + (aboveLow ? "above " : "") + shown(low, 2) +
-                 " to " + shown(high, 2) + " " + fileUnit;
-      throw MetError(message);
-    }
-    return value;
-  }
-
- private:
-  const CsvRecord& record_;
-  const ObservationHeader& header_;
-  std::string place_;
-};
 
 HourEnding hourOf(const ObservationLine& line, const ObservationHeader& header) {
   // A fault is told at the cell that holds it: the time, the date or the hour.
