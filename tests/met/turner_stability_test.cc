@@ -1,5 +1,6 @@
-// Turner's method: the class table cell by cell, as the issue that asked for
-// it prints it, the net radiation index by its rules, and oktas to tenths.
+// Turner's method: the class table cell by cell, copied as the table is
+// printed (rows of whole knots, columns of net radiation index), not from the
+// program's own; the net radiation index by its rules; oktas to tenths.
 
 #include <gtest/gtest.h>
 
