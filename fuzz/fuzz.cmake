@@ -3,7 +3,7 @@
 # TARNWICK_FUZZ=ON (clang only) the libFuzzer programs <name>_fuzzer are built
 # too, from their own instrumented copy of the core library.
 
-set(TARNWICK_FUZZ_TARGETS free_format control_file main_input met_data)
+set(TARNWICK_FUZZ_TARGETS free_format control_file main_input met_data csv_records)
 set(TARNWICK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 
 foreach(name ${TARNWICK_FUZZ_TARGETS})
@@ -18,7 +18,7 @@ if(TARNWICK_FUZZ)
   set(fuzz_flags -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_library(tarnwick_fuzz_core STATIC ${TARNWICK_SOURCES})
   target_include_directories(tarnwick_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(tarnwick_fuzz_core PUBLIC Threads::Threads hwy::hwy)
+  target_link_libraries(tarnwick_fuzz_core PUBLIC tarnwick_tables Threads::Threads hwy::hwy)
   target_compile_options(tarnwick_fuzz_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                          -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   foreach(name ${TARNWICK_FUZZ_TARGETS})

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tables/met_tallies.h"
+
 // One hour of the met data file, as the hour loop uses it.
 struct MetHour {
   int year = 0, month = 0, day = 0, hour = 0;
@@ -19,6 +21,14 @@ struct MetHour {
 struct MetState {
   bool metStartFound = false;
   bool metBannerWritten = false;
+  // The run period's hours of the main pass, by class and wind sector, and
+  // whether every direction so far is a whole number from 0 to 36 (with at
+  // least two different ones): what the warnings of a met file in the wrong
+  // units and the check's tables are made of.
+  MetTallies runHours;
+  bool directionsUpTo36 = true;
+  bool directionsDiffer = false;
+  float firstDirection = 0;
 };
 
 // Site-dependent dispersion coefficients, indexed by class 1 to 6.

@@ -11,6 +11,7 @@
 #include "deck/deck_error.h"
 #include "deck/deck_writer.h"
 #include "deck/site_file.h"
+#include "tables/text_file.h"
 
 using nlohmann::json;
 
@@ -97,11 +98,9 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string readText(const std::string& path, const std::string& what) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DeckError("cannot open the " + what + " " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::optional<std::string> text = readTextFile(path);
+  if (!text) throw DeckError("cannot open the " + what + " " + path);
+  return *text;
 }
 
 // The four station items of the met file's first record.

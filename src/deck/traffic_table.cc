@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 
+#include "tables/csv_records.h"
 #include "deck/deck_error.h"
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 bool parseNumber(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
@@ -30,44 +24,20 @@ int wholeCell(const std::string& text, const std::string& place, const std::stri
 
 }  // namespace
 
-std::vector<std::string> splitCsvLine(const std::string& line) {
-  std::vector<std::string> cells(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        cells.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        cells.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      cells.emplace_back();
-    } else {
-      cells.back() += c;
-    }
-  }
-  for (std::string& cell : cells) cell = trimmed(cell);
-  return cells;
-}
-
 TrafficTable parseTrafficTable(const std::string& text, const std::string& fileName,
                                const std::vector<std::string>& allowedColumns) {
   TrafficTable table;
   table.fileName = fileName;
-  std::istringstream in(text);
-  std::string line;
-  int lineNumber = 0;
+  std::vector<CsvRecord> records;
+  try {
+    records = readCsvRecords(text);
+  } catch (const CsvError& e) {
+    throw DeckError(fileName + ":" + std::to_string(e.line) + ": " + e.what());
+  }
   std::vector<std::string> header;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (trimmed(line).empty()) continue;
-    const std::vector<std::string> cells = splitCsvLine(line);
+  for (const CsvRecord& record : records) {
+    const std::vector<std::string>& cells = record.cells;
+    const int lineNumber = record.line;
     const std::string place = fileName + ":" + std::to_string(lineNumber);
     if (header.empty()) {
       header = cells;

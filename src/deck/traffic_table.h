@@ -26,6 +26,3 @@ struct TrafficTable {
 TrafficTable parseTrafficTable(const std::string& text, const std::string& fileName,
                                const std::vector<std::string>& allowedColumns);
 
-// The cells of one line; a cell in double quotes may hold commas, and a
-// doubled quote inside stands for one.
-std::vector<std::string> splitCsvLine(const std::string& line);

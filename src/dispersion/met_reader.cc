@@ -1,8 +1,9 @@
 #include "dispersion/met_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -196,6 +197,15 @@ void deriveHourValues(RunState& s) {
               std::to_string(m.hour) + ": the records must follow each other hour by hour");
 }
 
+// The hour, counted for the run period's tables and warnings.
+void tallyRunHour(MetState& met, const MetHour& m) {
+  if (met.runHours.hours == 0) met.firstDirection = m.windDirection;
+  met.runHours.add(m.stabilityClassRead, windFromDegrees(m.windDirection), m.calm);
+  const float d = m.windDirection;
+  if (d != std::floor(d) || d < 0.0f || d > 36.0f) met.directionsUpTo36 = false;
+  if (d != met.firstDirection) met.directionsDiffer = true;
+}
+
 }  // namespace
 
 void checkMetHeader(RunState& state) {
@@ -247,5 +257,22 @@ void readMetHour(RunState& state, int expectedJulianDay, int expectedHour) {
   });
   MetHour& m = state.met;
   m.calm = m.windSpeed < 1.0f;
+  if (state.loop.passNumber <= 1) tallyRunHour(state.metState, m);
   if (m.calm) m.windSpeed = 1.0f;
+}
+
+void warnOfMetUnits(RunState& state) {
+  const MetState& met = state.metState;
+  const MetTallies& hours = met.runHours;
+  const std::string& file = state.files.metData.fileName();
+  Voice& voice = state.files.voice;
+  if (hours.hours > 0 && 2 * hours.calmHours > hours.hours)
+    voice.warn("met calm hours", file, 0,
+               std::to_string(hours.calmHours) + " of the run's " + std::to_string(hours.hours) +
+                   " hours are calm (wind speed below 1 m/s): the met file may give speeds without decimal points "
+                   "(the digits 235 without a point read as 2.35 m/s)");
+  if (hours.hours > 0 && met.directionsUpTo36 && met.directionsDiffer)
+    voice.warn("met directions", file, 0,
+               "every wind direction of the run is a whole number from 0 to 36: directions given in tens of degrees? "
+               "The met file gives degrees, 0 to 360");
 }

@@ -7,6 +7,7 @@
 #include "dispersion/met_reader.h"
 #include "format/layout_writer.h"
 #include "links/hourly_link_reader.h"
+#include "tables/met_tallies.h"
 
 namespace {
 
@@ -18,6 +19,17 @@ void writeSummaryLine(OutputFile& console, const std::string& item, const std::s
   std::string label = item + ":";
   label.resize(13, ' ');
   writeFreeLine(console, {"  ", label, text});
+}
+
+// The run period's hours by stability class and its wind table, for the
+// person checking the deck: on standard error, so the check's summary on
+// standard output stays as it was.
+void writeMetTables(RunState& state) {
+  const MetTallies& hours = state.metState.runHours;
+  if (hours.hours == 0) return;
+  Voice& voice = state.files.voice;
+  for (const std::string& line : stabilityClassLines(hours)) voice.note(line);
+  for (const std::string& line : windTableLines(hours)) voice.note(line);
 }
 
 }  // namespace
@@ -42,6 +54,7 @@ HourlyInputScan scanHourlyInputs(RunState& state) {
       else checkStabilityClass(state);
     }
   }
+  warnOfMetUnits(state);
   return scan;
 }
 
@@ -75,4 +88,5 @@ void writeCheckSummary(RunState& state, bool inputRead, const HourlyInputScan& s
   if (scan.recordsBefore > 0)
     met += "; " + counted(scan.recordsBefore, "record", "records") + " before the run period passed over";
   writeSummaryLine(console, "Met data", met);
+  writeMetTables(state);
 }

@@ -66,6 +66,7 @@ void finishPass(RunState& state) {
   if (mainPass) writeHourlyResults(state);
   rereadStartupTime(state);
   if (!mainPass) return;
+  warnOfMetUnits(state);
   if (state.pollutant == Pollutant::PM) finishMainPass(state);
   if (state.files.afterMainPass) state.files.afterMainPass();
   if (state.linkContributionOption >= 1) checkMetFileUnchanged(state.files);

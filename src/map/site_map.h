@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "map/wind_hours.h"
+
 // What the site picture shows, in metres and in the report's unit.
 struct MapLink {
   int number = 0;
@@ -54,6 +56,7 @@ struct SiteMap {
   int highestReceptor = -1;  // index into receptors, -1 when there is none
   ShownStatistic shown;
   bool receptorLinks = false;  // each receptor links to "#r<number>" (the page of every receptor's hours)
+  WindRoseHours winds;        // the run period's met hours
 };
 
 // A fault that keeps the picture from being drawn: the message says which

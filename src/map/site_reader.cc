@@ -112,6 +112,22 @@ void readCalmHours(RunState& state, const std::filesystem::path& metName, SiteMa
   }
 }
 
+// The met data file's hours of the run period, as the run's first pass
+// reads them; a file that no longer reads leaves the rose out, not the map.
+void readRunPeriodWinds(RunState& state, WindRoseHours& winds) {
+  state.loop.passNumber = 1;
+  try {
+    for (int day = state.startJulian; day <= state.endJulian; ++day)
+      for (int hour = 1; hour <= 24; ++hour) {
+        readMetHour(state, day, hour);
+        winds.add(state.met.windDirection, state.met.windSpeed, state.met.calm);
+      }
+    winds.read = true;
+  } catch (const RunStop&) {
+  } catch (const FormatError&) {
+  }
+}
+
 // Main input file up to the end of its link section, then the link geometry.
 void readMainInputFile(const std::filesystem::path& mainName, const std::filesystem::path& metName,
                        SiteMap& site) {
@@ -126,6 +142,7 @@ void readMainInputFile(const std::filesystem::path& mainName, const std::filesys
   }
   copyRunInput(*run.state, site);
   readCalmHours(*run.state, metName, site);
+  readRunPeriodWinds(*run.state, site.winds);
 }
 
 void addHighestTotals(const TimeSeriesTable& table, SiteMap& site) {

@@ -5,10 +5,11 @@
 
 #include "map/svg_parts.h"
 #include "map/svg_text.h"
+#include "map/wind_rose.h"
 
 namespace {
 
-constexpr double kWidth = 1400, kHeight = 1000;
+constexpr double kWidth = 1400, kMapHeight = 1000;
 constexpr double kLabelMargin = 230;  // pixels kept around the receptors for their names
 const PixelBox kMapPlot{20, 108, 930, 980};
 constexpr double kSideLeft = 960, kSideWidth = 420;
@@ -48,7 +49,6 @@ double drawSidePanel(std::ostream& svg, const SiteMap& site, const MapView& view
   double top = drawLegend(svg, {kSideLeft, 126}, kSideWidth - 20, scale, site);
   drawLinkKey(svg, {kSideLeft, top + 26});
   top = drawTopReceptorTable(svg, {kSideLeft, top + 84}, kSideWidth - 20, site);
-  // A further piece of the panel (such as a wind rose) goes here, starting at `top`.
   if (view.cutsLinks) {
     drawOverview(svg, site, {kSideLeft, top + 34, kSideLeft + kSideWidth, top + 334}, view, scale);
     top += 334;
@@ -57,7 +57,8 @@ double drawSidePanel(std::ostream& svg, const SiteMap& site, const MapView& view
     drawSeriesChart(svg, site, {kSideLeft, top + 26, kSideLeft + kSideWidth, top + 306});
     top += 306;
   }
-  return top;
+  drawWindRose(svg, {kSideLeft, top + 50}, site.winds);
+  return top + 50 + kWindRoseHeight;
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ std::string renderSiteSvg(const SiteMap& site) {
   std::ostringstream body;
   drawHeading(body, site);
   drawMapPanel(body, site, view, scale);
-  const double height = std::max(kHeight, drawSidePanel(body, site, view, scale) + 20);
+  const double height = std::max(kMapHeight, drawSidePanel(body, site, view, scale) + 20);
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << kWidth << "\" height=\""

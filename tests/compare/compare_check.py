@@ -226,7 +226,7 @@ class GuideWalkThrough(unittest.TestCase):
 
     def test_commands_and_outputs_as_the_guide_shows_them(self):
         guide = (SOURCE_DIR / "docs" / "guide.md").read_text()
-        section = guide.split("## 16. Build and no-build")[1]
+        section = guide.split("## 17. Build and no-build")[1]
         blocks = re.findall(r"((?:^    .*\n)+)", section, re.M)
         commands = [line[4:] for line in blocks[0].splitlines()]
         printed = [line[4:] for line in blocks[1].splitlines()]

@@ -44,6 +44,15 @@ TEST_F(FinishedRun, WritesThePictureBesideTheRun) {
   const std::string svg = runner.read("tarnwick-map.svg");
   EXPECT_NE(svg.find("Run period 15 January 2024 to 18 January 2024, 96 hours"), std::string::npos);
   EXPECT_NE(svg.find("Harbour Rd &amp; Elm St intersection"), std::string::npos);
+  // The wind rose counts the calm hours of the run period (15 to 18 January) in the met file.
+  std::istringstream met(runner.read("intersection.met"));
+  std::string record;
+  std::getline(met, record);
+  int calm = 0;
+  while (std::getline(met, record))
+    if (std::stoi(record.substr(4, 2)) >= 15 && std::stod(record.substr(17, 9)) < 1.0) calm += 1;
+  EXPECT_NE(svg.find(">" + std::to_string(calm) + " of 96 hours ("), std::string::npos) << calm;
+  EXPECT_EQ(svg.find("could not be read"), std::string::npos);
 }
 
 TEST_F(FinishedRun, FaultsGiveAMessageAndStatusOne) {

@@ -1,0 +1,11 @@
+// tarnwick-met: writes the met data file from hourly observations.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "met/met_program.h"
+
+int main(int argc, char** argv) {
+  return runMetProgram(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
