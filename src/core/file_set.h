@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/file_lock.h"
 #include "core/file_roles.h"
 #include "core/voice.h"
 #include "format/free_format_reader.h"
@@ -42,6 +43,9 @@ struct FileSet {
   // main; silent when its stream is not set).
   Voice voice;
 
+  // The locks of the run (the control file's and each written file's),
+  // released after the streams below are closed.
+  std::vector<HeldLock> locks;
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;
 

@@ -1,5 +1,7 @@
 #include "driver/run_driver.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/file_lock.h"
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
@@ -65,23 +68,51 @@ Stream* openOwned(FileSet& files, const std::string& name, std::ios_base::openmo
   return raw;
 }
 
+[[noreturn]] void stopOpening(FileSet& files, const char* failure, bool consoleOnly, const std::string& said) {
+  if (consoleOnly) {
+    writeFreeLine(files.console, {failure});
+  } else {
+    writeMessageLine(files, {failure});
+  }
+  stopRun(failure, "", said);
+}
+
+// Claims written file `index` before its stream empties it: the file is
+// opened without truncation and locked, so that a run of another deck
+// naming the same file stops here instead of emptying a file that run is
+// still writing. Character devices take no lock. A name that cannot be
+// opened is left to the stream's open, which says why.
+void claimWrittenFile(FileSet& files, int index, const char* failure, bool consoleOnly) {
+  const std::string& name = files.names[index];
+  HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (lock.descriptor() < 0) return;
+  switch (lockWithoutWaiting(lock, false)) {
+    case LockOutcome::kBusy:
+      stopOpening(files, failure, consoleOnly,
+                  std::string("another run is writing the ") + kFileRoles[index] + " " + name +
+                      " (two decks name the same file): nothing more was written");
+    case LockOutcome::kNotSupported:
+      files.voice.warn("written file lock", name, 0,
+                       "the file system keeps no locks here: nothing stops another run from writing this file "
+                       "at the same time");
+      break;
+    case LockOutcome::kTaken:
+    case LockOutcome::kNotNeeded:
+      break;
+  }
+  files.locks.push_back(std::move(lock));
+}
+
 // Opens output `index` of the control file, which the run creates or
 // replaces; a failure stops the run with its message, to the console only
 // or to the message file and the console.
 OutputFile openOutput(FileSet& files, int index, const char* failure, bool consoleOnly) {
   const std::string& name = files.names[index];
+  claimWrittenFile(files, index, failure, consoleOnly);
   int error = 0;
   std::ofstream* stream =
       openOwned<std::ofstream>(files, name, std::ios::out | std::ios::trunc | std::ios::binary, error);
-  if (!stream) {
-    const std::string said = cannotOpen(kFileRoles[index], name, error);
-    if (consoleOnly) {
-      writeFreeLine(files.console, {failure});
-      stopRun(failure, "", said);
-    }
-    writeMessageLine(files, {failure});
-    stopRun(failure, "", said);
-  }
+  if (!stream) stopOpening(files, failure, consoleOnly, cannotOpen(kFileRoles[index], name, error));
   return OutputFile{stream, name};
 }
 
@@ -100,6 +131,7 @@ FreeFormatReader openInput(FileSet& files, int index, const char* failure) {
 
 void openWorkFile(FileSet& files, int index, const char* failure, OutputFile& out, FreeFormatReader& in) {
   const std::string& name = files.names[index];
+  claimWrittenFile(files, index, failure, false);
   int error = 0;
   std::fstream* stream = openOwned<std::fstream>(
       files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary, error);
@@ -171,11 +203,42 @@ void bindFileSetForCheck(FileSet& files) {
   files.csvFile = discardedOutput(files, n[7]);
 }
 
-void readFileNames(FileSet& files) {
+// Before any other file is opened, the run takes the control file's lock,
+// exclusive for a run and shared for a check: a second run of the same
+// folder (a folder named twice in a batch list, a rerun started while the
+// first still runs) stops at once instead of emptying the files the first
+// is writing. The lock is the system's, on the control file opened for
+// reading: it leaves no file behind and goes when the process ends, however
+// it ends.
+void lockControlFile(FileSet& files, RunMode mode) {
+  errno = 0;
+  HeldLock lock(open(kControlFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (lock.descriptor() < 0) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
+  switch (lockWithoutWaiting(lock, mode == RunMode::kCheck)) {
+    case LockOutcome::kBusy: {
+      const char* reason = "Another run is using this control file: nothing was written.";
+      writeFreeLine(files.console, {reason});
+      stopRun(reason, kControlFileName,
+              "another run is using this control file; wait until it ends, or give this run a folder of its own");
+    }
+    case LockOutcome::kNotSupported:
+      files.voice.warn("control file lock", kControlFileName, 0,
+                       "the file system keeps no locks here: nothing stops a second run of this folder "
+                       "at the same time");
+      break;
+    case LockOutcome::kTaken:
+    case LockOutcome::kNotNeeded:
+      break;
+  }
+  files.locks.push_back(std::move(lock));
+}
+
+void readFileNames(FileSet& files, RunMode mode) {
+  lockControlFile(files, mode);
   errno = 0;
   std::ifstream control(kControlFileName, std::ios::in | std::ios::binary);
   if (!control.is_open()) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
-  files.names = readControlFile(control, files.console);
+  files.names = readControlFile(control, files.console, &files.voice);
   // Before anything is opened: a written file that is also an input (or
   // another written file) would be emptied when it is opened.
   if (const auto shared = findSharedFile(files.names, kControlFileName)) {
@@ -335,7 +398,7 @@ int runTarnwick(RunState& state, std::ostream& console, RunMode mode) {
   files.console.flushEachLine = true;
   try {
     state.report.clock.startup = state.readClock();
-    readFileNames(files);
+    readFileNames(files, mode);
     if (mode == RunMode::kCheck) {
       bindFileSetForCheck(files);
       checkPhases(state);
