@@ -7,6 +7,7 @@
 
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "core/voice.h"
 #include "driver/run_driver.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
@@ -46,7 +47,9 @@ struct QuietRun {
   }
 };
 
-std::array<std::string, 8> readFileNames(const std::filesystem::path& directory) {
+}  // namespace
+
+std::array<std::string, 8> readRunFileNames(const std::filesystem::path& directory) {
   std::ifstream control(directory / "tarnk.ctl", std::ios::binary);
   if (!control.is_open())
     throw MapError("no tarnk.ctl in " + std::filesystem::absolute(directory).lexically_normal().string() +
@@ -60,10 +63,18 @@ std::array<std::string, 8> readFileNames(const std::filesystem::path& directory)
   }
 }
 
+namespace {
+
 std::filesystem::path existing(const std::filesystem::path& directory, const std::string& name,
                                const char* what) {
   const std::filesystem::path path = directory / name;
-  if (!std::filesystem::is_regular_file(path)) throw MapError(std::string("the ") + what + " " + path.string() + " is missing");
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status))
+    throw MapError(std::string("the ") + what + " " + path.string() + " is missing");
+  if (!std::filesystem::is_regular_file(status))
+    throw MapError(std::string("the ") + what + " " + path.string() +
+                   " is not a regular file (a folder, a device or a pipe); a finished run leaves a file there");
   return path;
 }
 
@@ -94,10 +105,10 @@ void readMainInputFile(const std::filesystem::path& mainName, const std::filesys
   try {
     if (!readRunInput(*run.state)) throw MapError("the main input file " + mainName.string() + " is empty");
     computeLinkGeometry(*run.state);
-  } catch (const RunStop& stop) {
-    throw MapError("the main input file " + mainName.string() + " cannot be read: " + stop.reason);
+  } catch (const RunStop& stop) {  // said as tarnwick says it
+    throw MapError(stopText(stop));
   } catch (const FormatError& error) {
-    throw MapError("the main input file " + mainName.string() + " cannot be read: " + error.reason);
+    throw MapError(stopText(RunStop{error.reason, error.announced, error.place, error.said}));
   }
   copyRunInput(*run.state, site);
 }
@@ -132,7 +143,7 @@ void readTimeSeriesFile(const std::filesystem::path& csvName, SiteMap& site) {
 }  // namespace
 
 SiteMap readRunSite(const std::filesystem::path& directory) {
-  const auto names = readFileNames(directory);
+  const auto names = readRunFileNames(directory);
   SiteMap site;
   readMainInputFile(existing(directory, names[kControlMainInput], "main input file"),
                     existing(directory, names[kControlMet], "met data file"), site);
