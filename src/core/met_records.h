@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 // One hour of the met data file, as the hour loop uses it.
 struct MetHour {
@@ -19,6 +21,11 @@ struct MetHour {
 struct MetState {
   bool metStartFound = false;
   bool metBannerWritten = false;
+  // A checksum of the met bytes each hour of the main pass read, in hour
+  // order; the contribution pass reads the file again and compares.
+  std::uint64_t hourChecksum = 0;
+  std::vector<std::uint64_t> mainPassChecksums;
+  std::size_t hoursCompared = 0;
 };
 
 // Site-dependent dispersion coefficients, indexed by class 1 to 6.
