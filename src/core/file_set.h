@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <ios>
 #include <memory>
@@ -38,6 +39,10 @@ struct FileSet {
   // Called after the main pass, before the met data file is checked and
   // rewound; tests change files there.
   std::function<void()> afterMainPass;
+
+  // The most bytes a check keeps of each work file in memory (tests lower
+  // it to stand for a memory limit).
+  std::size_t memoryWorkFileLimit = static_cast<std::size_t>(-1);
 
   // Standard error: stops, warnings and progress in plain words (set up by
   // main; silent when its stream is not set).

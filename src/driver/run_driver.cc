@@ -181,9 +181,42 @@ OutputFile discardedOutput(FileSet& files, const std::string& name) {
   return out;
 }
 
+// The text of a check's work file. Memory that cannot be had for it is
+// what it is, std::bad_alloc, and the check ends as a run out of memory
+// does: a check writes no file, so it must never say it could not write one.
+class MemoryWorkBuffer : public std::stringbuf {
+ public:
+  explicit MemoryWorkBuffer(std::size_t limit)
+      : std::stringbuf(std::ios::in | std::ios::out | std::ios::binary), limit_(limit) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof()) && static_cast<std::size_t>(pptr() - pbase()) >= limit_)
+      throw std::bad_alloc();
+    const int_type result = std::stringbuf::overflow(c);
+    if (traits_type::eq_int_type(result, traits_type::eof()) && !traits_type::eq_int_type(c, traits_type::eof()))
+      throw std::bad_alloc();  // the string could not grow
+    return result;
+  }
+
+ private:
+  std::size_t limit_;
+};
+
+class MemoryWorkStream : public std::iostream {
+ public:
+  explicit MemoryWorkStream(std::size_t limit) : std::iostream(nullptr), buffer_(limit) {
+    rdbuf(&buffer_);
+    exceptions(std::ios::badbit);  // the buffer's bad_alloc reaches the caller
+  }
+
+ private:
+  MemoryWorkBuffer buffer_;
+};
+
 // A work file of a check lives in memory, written and read back as in a run.
 void bindWorkFileInMemory(FileSet& files, const std::string& name, OutputFile& out, FreeFormatReader& in) {
-  auto stream = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
+  auto stream = std::make_unique<MemoryWorkStream>(files.memoryWorkFileLimit);
   out = OutputFile{stream.get(), name};
   in = files.reader(*stream, name);
   files.owned.push_back(std::move(stream));
