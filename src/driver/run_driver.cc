@@ -77,6 +77,19 @@ Stream* openOwned(FileSet& files, const std::string& name, std::ios_base::openmo
   stopRun(failure, "", said);
 }
 
+// Takes the lock without waiting and keeps it for the rest of the run;
+// false when another process holds it. On a file system that keeps no
+// locks (ENOLCK) the run warns that nothing stops `unguarded` and goes on.
+bool holdLock(FileSet& files, HeldLock lock, bool shared, const std::string& file, const std::string& unguarded) {
+  const LockOutcome outcome = lockWithoutWaiting(lock, shared);
+  if (outcome == LockOutcome::kBusy) return false;
+  if (outcome == LockOutcome::kNotSupported)
+    files.voice.warn("lock", file, 0,
+                     "the file system keeps no locks here: nothing stops " + unguarded + " at the same time");
+  files.locks.push_back(std::move(lock));
+  return true;
+}
+
 // Claims written file `index` before its stream empties it: the file is
 // opened without truncation and locked, so that a run of another deck
 // naming the same file stops here instead of emptying a file that run is
@@ -86,21 +99,10 @@ void claimWrittenFile(FileSet& files, int index, const char* failure, bool conso
   const std::string& name = files.names[index];
   HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
   if (lock.descriptor() < 0) return;
-  switch (lockWithoutWaiting(lock, false)) {
-    case LockOutcome::kBusy:
-      stopOpening(files, failure, consoleOnly,
-                  std::string("another run is writing the ") + kFileRoles[index] + " " + name +
-                      " (two decks name the same file): nothing more was written");
-    case LockOutcome::kNotSupported:
-      files.voice.warn("written file lock", name, 0,
-                       "the file system keeps no locks here: nothing stops another run from writing this file "
-                       "at the same time");
-      break;
-    case LockOutcome::kTaken:
-    case LockOutcome::kNotNeeded:
-      break;
-  }
-  files.locks.push_back(std::move(lock));
+  if (!holdLock(files, std::move(lock), false, name, "another run from writing this file"))
+    stopOpening(files, failure, consoleOnly,
+                std::string("another run is writing the ") + kFileRoles[index] + " " + name +
+                    " (two decks name the same file): nothing more was written");
 }
 
 // Opens output `index` of the control file, which the run creates or
@@ -247,23 +249,13 @@ void lockControlFile(FileSet& files, RunMode mode) {
   errno = 0;
   HeldLock lock(open(kControlFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (lock.descriptor() < 0) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
-  switch (lockWithoutWaiting(lock, mode == RunMode::kCheck)) {
-    case LockOutcome::kBusy: {
-      const char* reason = "Another run is using this control file: nothing was written.";
-      writeFreeLine(files.console, {reason});
-      stopRun(reason, kControlFileName,
-              "another run is using this control file; wait until it ends, or give this run a folder of its own");
-    }
-    case LockOutcome::kNotSupported:
-      files.voice.warn("control file lock", kControlFileName, 0,
-                       "the file system keeps no locks here: nothing stops a second run of this folder "
-                       "at the same time");
-      break;
-    case LockOutcome::kTaken:
-    case LockOutcome::kNotNeeded:
-      break;
+  if (!holdLock(files, std::move(lock), mode == RunMode::kCheck, kControlFileName,
+                "a second run of this folder")) {
+    const char* reason = "Another run is using this control file: nothing was written.";
+    writeFreeLine(files.console, {reason});
+    stopRun(reason, kControlFileName,
+            "another run is using this control file; wait until it ends, or give this run a folder of its own");
   }
-  files.locks.push_back(std::move(lock));
 }
 
 void readFileNames(FileSet& files, RunMode mode) {
