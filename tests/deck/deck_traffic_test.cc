@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "deck/deck_fixture.h"
@@ -147,6 +148,16 @@ TEST(DeckRecords, TablesThatAreNoFiles) {
   EXPECT_EQ(folder.run(kSite, {"--signals", "/dev/zero"}), 1);
   EXPECT_EQ(folder.err(), "tarnwick-deck: the table /dev/zero is longer than 64 MiB; it cannot be a table\n");
   EXPECT_FALSE(folder.exists("deck"));
+}
+
+// A file of the deck that cannot be written is named with the system's reason.
+TEST(DeckRecords, AWriteRefusalGivesTheSystemsReason) {
+  DeckFolder folder;
+  std::filesystem::create_directories(folder.path("deck/site.inp"));
+  EXPECT_EQ(folder.run(kSite), 1);
+  const std::string line = "tarnwick-deck: cannot write " + folder.path("deck/site.inp") + ": Is a directory\n";
+  ASSERT_GE(folder.err().size(), line.size()) << folder.err();
+  EXPECT_EQ(folder.err().substr(folder.err().size() - line.size()), line);  // after the site's own warning
 }
 
 TEST(DeckRecords, SignalDataThatGivesNoQueue) {
