@@ -8,7 +8,7 @@
 # leak, timeout, memory exhaustion or sanitizer report).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=${TARGETS:-"free_format control_file main_input met_data csv_records"}
+targets=${TARGETS:-"free_format control_file main_input met_data csv_records deck_site deck_settings deck_tables"}
 
 build_log=$(mktemp)
 if ! ( CXX=clang++ cmake -S . -B build-fuzzers -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_FUZZ=ON &&

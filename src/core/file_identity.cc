@@ -13,7 +13,7 @@ namespace {
 
 // A name of the run, with what is needed to compare it with the others.
 struct RunFile {
-  const char* role;
+  std::string role;
   std::string name;
   bool written;
   std::optional<FileStamp> stamp;  // when the file exists
@@ -64,18 +64,11 @@ std::optional<FileStamp> stampFile(const std::string& name) {
   return stamp;
 }
 
-std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
-                                          const std::string& controlFile, const std::string& summaryFile) {
-  static constexpr bool kWritten[8] = {true, false, false, true, true, true, true, true};
-
-  // In control-file order, the control file first.
+std::optional<std::string> findSameFile(const std::vector<NamedFile>& named) {
   std::vector<RunFile> files;
-  files.push_back({"control file", controlFile, false, {}, {}});
-  for (int i = 0; i < kRunFileCount; ++i) files.push_back({kFileRoles[i], names[i], kWritten[i], {}, {}});
-  if (!summaryFile.empty()) files.push_back({"summary file", summaryFile, true, {}, {}});
-  for (RunFile& file : files) {
-    file.stamp = stampFile(file.name);
-    if (!file.stamp && !file.name.empty()) file.path = pathToCreate(file.name);
+  for (const NamedFile& file : named) {
+    RunFile& run = files.emplace_back(RunFile{file.role, file.name, file.written, stampFile(file.name), {}});
+    if (!run.stamp && !run.name.empty()) run.path = pathToCreate(run.name);
   }
 
   // Each written file against every file read and every written file
@@ -91,4 +84,14 @@ std::optional<std::string> findSharedFile(const std::array<std::string, 8>& name
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
+                                          const std::string& controlFile, const std::string& summaryFile) {
+  static constexpr bool kWritten[8] = {true, false, false, true, true, true, true, true};
+  // In control-file order, the control file first, the summary last.
+  std::vector<NamedFile> files = {{"control file", controlFile, false}};
+  for (int i = 0; i < kRunFileCount; ++i) files.push_back({kFileRoles[i], names[i], kWritten[i]});
+  if (!summaryFile.empty()) files.push_back({"summary file", summaryFile, true});
+  return findSameFile(files);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the system knows of a file, by its name with links followed: its
 // identity (device and inode), its size and its modification time.
@@ -29,3 +30,16 @@ std::optional<FileStamp> stampFile(const std::string& name);
 // message that stops the run, or nothing when every written file is apart.
 std::optional<std::string> findSharedFile(const std::array<std::string, 8>& names,
                                           const std::string& controlFile, const std::string& summaryFile = "");
+
+// A file a program reads or writes, by its part and its name.
+struct NamedFile {
+  std::string role;
+  std::string name;
+  bool written = false;
+};
+
+// Looks for a written file that is the same file as a file read or a
+// written file before it, compared as findSharedFile compares them. Returns
+// the message that refuses it ("The A and the B are the same file ..."), or
+// nothing when every written file is apart.
+std::optional<std::string> findSameFile(const std::vector<NamedFile>& files);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <ios>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/file_lock.h"
 #include "core/file_roles.h"
 #include "core/voice.h"
 #include "format/free_format_reader.h"
@@ -43,10 +45,17 @@ struct FileSet {
   // rewound; tests change files there.
   std::function<void()> afterMainPass;
 
+  // The most bytes a check keeps of each work file in memory (tests lower
+  // it to stand for a memory limit).
+  std::size_t memoryWorkFileLimit = static_cast<std::size_t>(-1);
+
   // Standard error: stops, warnings and progress in plain words (set up by
   // main; silent when its stream is not set).
   Voice voice;
 
+  // The locks of the run (the control file's and each written file's),
+  // released after the streams below are closed.
+  std::vector<HeldLock> locks;
   // Streams opened by the driver; they live until the program ends.
   std::vector<std::unique_ptr<std::ios_base>> owned;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "tables/met_tallies.h"
 
@@ -29,6 +31,11 @@ struct MetState {
   bool directionsUpTo36 = true;
   bool directionsDiffer = false;
   float firstDirection = 0;
+  // A checksum of the met bytes each hour of the main pass read, in hour
+  // order; the contribution pass reads the file again and compares.
+  std::uint64_t hourChecksum = 0;
+  std::vector<std::uint64_t> mainPassChecksums;
+  std::size_t hoursCompared = 0;
 };
 
 // Site-dependent dispersion coefficients, indexed by class 1 to 6.

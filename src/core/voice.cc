@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/run_stop.h"
+#include "core/visible_text.h"
 
 namespace {
 
@@ -35,13 +36,17 @@ std::string timeLeft(double seconds) {
 void Voice::line(const std::string& text) {
   if (stream == nullptr) return;
   clearProgress();
-  *stream << "tarnwick: " << text << '\n';
+  *stream << "tarnwick: " << visibleText(text) << '\n';
   stream->flush();
+}
+
+std::string stopText(const RunStop& stop) {
+  return withPlace(stop.place, stop.said.empty() ? plainWords(stop.reason) : stop.said);
 }
 
 void Voice::stop(const RunStop& stop) {
   writeWarnings();
-  line(withPlace(stop.place, stop.said.empty() ? plainWords(stop.reason) : stop.said));
+  line(stopText(stop));
 }
 
 void Voice::note(const std::string& text) {

@@ -97,6 +97,10 @@ class ProgressAwareBuffer : public std::streambuf {
   Voice* voice_;
 };
 
+// A stop as its standard-error line says it, without the program's name:
+// "PLACE: reason in plain words".
+std::string stopText(const RunStop& stop);
+
 // Makes `reader` warn through `voice` of a number left unread at the end of
 // a record (each line once, however often the file is read).
 void warnOfUnreadNumbers(Voice& voice, FreeFormatReader& reader);

@@ -34,7 +34,7 @@ double modelLength(Position a, Position b) {
 
 std::string checkedName(const FeatureProperties& p, const std::string& name) {
   if (name.size() > kNameLength)
-    p.fail("name", "gives the name \"" + name + "\" of " + std::to_string(name.size()) +
+    p.fail("name", "gives the name \"" + shownName(name) + "\" of " + std::to_string(name.size()) +
                        " characters; the deck holds 40");
   return name;
 }
@@ -45,12 +45,29 @@ struct Projected {
   std::vector<GeoPoint> receptors;
 };
 
+// The site's centre in longitude: the middle of the narrower of the two
+// spans the longitudes cover, read from -180 to 180 or from 0 to 360. A site
+// across the 180th meridian is centred there, not half a world away.
+double centreLongitude(const std::vector<double>& longitudes) {
+  double west = 1e9, east = -1e9, westShifted = 1e9, eastShifted = -1e9;
+  for (const double lon : longitudes) {
+    const double shifted = lon < 0 ? lon + 360 : lon;
+    west = std::min(west, lon);
+    east = std::max(east, lon);
+    westShifted = std::min(westShifted, shifted);
+    eastShifted = std::max(eastShifted, shifted);
+  }
+  if (eastShifted - westShifted >= east - west) return (west + east) / 2;
+  const double centre = (westShifted + eastShifted) / 2;
+  return centre > 180 ? centre - 360 : centre;
+}
+
 void projectSite(const SiteFile& site, Projected& out) {
-  double west = 1e9, south = 1e9, east = -1e9, north = -1e9;
+  double south = 1e9, north = -1e9;
+  std::vector<double> longitudes;
   const auto take = [&](Position p, const std::string& place) {
     const GeoPoint g = out.grid.toGeographic(p, place);
-    west = std::min(west, g.lon);
-    east = std::max(east, g.lon);
+    longitudes.push_back(g.lon);
     south = std::min(south, g.lat);
     north = std::max(north, g.lat);
     return g;
@@ -65,7 +82,8 @@ void projectSite(const SiteFile& site, Projected& out) {
   }
   for (const ReceptorFeature& r : site.receptors)
     out.receptors.push_back(take(r.at, featurePlace(site.fileName, r.index, r.name)));
-  out.grid.setOrigin(roundedCentre(west, south, east, north));
+  const double lon = centreLongitude(longitudes);
+  out.grid.setOrigin(roundedCentre(lon, south, lon, north));
 }
 
 Position localPosition(const LocalGrid& grid, GeoPoint g) {
@@ -98,6 +116,9 @@ void addRoadLinks(const RoadFeature& road, const std::vector<std::vector<GeoPoin
   if (std::fabs(base.H) > 10) p.fail("height", "is " + metresText(base.H) + " m; the model takes sources within 10 m of the datum");
   base.W = p.number("width");
   if (!(base.W > 0)) p.fail("width", "must be greater than 0 m: " + metresText(base.W));
+  // The deck holds the width in centimetres; the run refuses a width of 0.00.
+  if (metresText(base.W) == "0.00")
+    p.fail("width", "is " + std::to_string(base.W) + " m, which the deck would write as 0.00 m; widths start at 0.01 m");
   if (base.kind == LinkKind::Queue) {
     base.lanes = p.wholeNumber("lanes");
     if (base.lanes < 1) p.fail("lanes", "must be 1 or more: " + std::to_string(base.lanes));

@@ -1,12 +1,16 @@
 #include "deck/deck_program.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "core/file_identity.h"
 #include "deck/deck_builder.h"
 #include "deck/deck_error.h"
 #include "deck/deck_writer.h"
@@ -97,10 +101,27 @@ Options parseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+// Far more than any site file, table or met file of a year of hours: what is
+// longer is not one (/dev/zero would be read until memory ran out).
+constexpr std::size_t kLargestInput = std::size_t(64) << 20;
+
 std::string readText(const std::string& path, const std::string& what) {
-  std::optional<std::string> text = readTextFile(path);
-  if (!text) throw DeckError("cannot open the " + what + " " + path);
-  return *text;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw DeckError("the " + what + " " + path + " is a folder");
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DeckError("cannot open the " + what + " " + path + (errno ? std::string(": ") + std::strerror(errno) : ""));
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestInput)
+      throw DeckError("the " + what + " " + path + " is longer than 64 MiB; it cannot be a " + what);
+  }
+  if (in.bad()) throw DeckError("cannot read the " + what + " " + path);
+  // A spreadsheet's "CSV UTF-8" starts with a byte order mark; it is no part of the text.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text;
 }
 
 // The four station items of the met file's first record.
@@ -137,12 +158,40 @@ std::optional<TrafficTable> readTable(const std::string& path, const std::vector
   return parseTrafficTable(readText(path, "table"), path, columns);
 }
 
+// The builder's inputs, then the files it writes and the files the deck
+// names for the run: none of those may be the same file as an input or as
+// another of them, or the builder (or the run after it) would replace it.
+void refuseSharedFiles(const Options& o, const RunSettings& settings) {
+  const std::filesystem::path folder = o.output;
+  const DeckFileNames& names = settings.files;
+  const auto inDeck = [&](const std::string& name) { return (folder / name).string(); };
+  const std::vector<NamedFile> files = {
+      {"site file", o.site},
+      {"settings file", o.settings},
+      {"met file", settings.metFile.string()},
+      {"traffic table", o.traffic},
+      {"signal table", o.signals},
+      {"deck's control file", inDeck("tarnk.ctl"), true},
+      {"deck's site key", inDeck(kSiteKeyFile), true},
+      {"deck's message file", inDeck(names.message), true},
+      {"deck's main input file", inDeck(names.input), true},
+      {"deck's met data file", inDeck(names.met), true},
+      {"deck's first intermediate file", inDeck(names.work1), true},
+      {"deck's second intermediate file", inDeck(names.work2), true},
+      {"deck's output file", inDeck(names.output), true},
+      {"deck's detailed link file", inDeck(names.links), true},
+      {"deck's hourly CSV POS file", inDeck(names.csv), true},
+  };
+  if (const auto shared = findSameFile(files)) throw DeckError(*shared);
+}
+
 int buildAndWrite(const Options& o, std::ostream& out, std::ostream& err) {
   DeckInputs in;
   in.site = parseSiteFile(readText(o.site, "site file"), o.site);
   in.crs = o.crs;
   const std::string place = o.settings.empty() ? "run settings" : o.settings;
   in.settings = readRunSettings(readSettings(o), place, ".");
+  refuseSharedFiles(o, in.settings);
   const std::string metText = readText(in.settings.metFile.string(), "met file");
   in.stations = in.settings.stations ? *in.settings.stations
                                      : metHeaderStations(metText, in.settings.metFile.string());

@@ -1,5 +1,8 @@
 #include "deck/deck_writer.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -52,10 +55,11 @@ void writeHour(std::ostream& out, const Deck& deck, const DeckHour& hour) {
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
+  errno = 0;
   std::ofstream out(path, std::ios::binary);
   out << text;
   out.close();
-  if (!out) throw DeckError("cannot write " + path.string());
+  if (!out) throw DeckError("cannot write " + path.string() + (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
 }
 
 }  // namespace

@@ -2,29 +2,100 @@
 
 #include <algorithm>
 
+#include "core/visible_text.h"
 #include "deck/deck_error.h"
 
 using nlohmann::json;
 
+std::string shownName(const std::string& name) {
+  constexpr std::size_t kShown = 60;  // a name in a message: enough to find it
+  if (name.size() <= kShown) return visibleText(name);
+  return visibleText(name.substr(0, kShown)) + "... (" + std::to_string(name.size()) + " characters)";
+}
+
 std::string featurePlace(const std::string& fileName, int index, const std::string& name) {
   std::string place = fileName + ": feature " + std::to_string(index);
-  if (!name.empty()) place += " (" + name + ")";
+  if (!name.empty()) place += " (" + shownName(name) + ")";
   return place;
 }
 
+namespace {
+
+// Deeper nesting than any site or settings file needs; far below the depth
+// at which the library's recursive copies and destruction use up the stack.
+constexpr int kNestingLimit = 256;
+
+// "FILE:LINE:COLUMN" of byte `at` (counted from 0) of the text.
+std::string textPlace(const std::string& text, std::size_t at, const std::string& fileName) {
+  at = std::min(at, text.size());
+  const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+  const std::size_t lineStart = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+  const std::size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+  return fileName + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The first bracket that opens one level more than the limit, or npos.
+std::size_t tooDeep(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kNestingLimit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+// Finds where a parse failed: the library's own parse reports a number
+// beyond the range of a double without its position, its event parser with it.
+struct FaultFinder : nlohmann::json_sax<json> {
+  std::size_t position = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
+    position = at;
+    return false;
+  }
+};
+
+}  // namespace
+
 json parseJsonText(const std::string& text, const std::string& fileName) {
+  if (const std::size_t at = tooDeep(text); at != std::string::npos)
+    throw DeckError(textPlace(text, at, fileName) + ": values nested more than " + std::to_string(kNestingLimit) +
+                    " deep");
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    // The library counts bytes; people count lines and columns.
-    const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    const std::size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-    const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-    const std::size_t column = lineStart == std::string::npos || at == 0 ? at + 1 : at - lineStart;
+    // The library counts bytes; people count lines and columns. The place
+    // is the last character of the token the parser stopped at.
     std::string what = e.what();
     const std::size_t colon = what.rfind(": ");
     if (colon != std::string::npos) what = what.substr(colon + 2);
-    throw DeckError(fileName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": invalid JSON: " + what);
+    throw DeckError(textPlace(text, e.byte == 0 ? 0 : e.byte - 1, fileName) + ": invalid JSON: " + visibleText(what));
+  } catch (const json::out_of_range&) {
+    FaultFinder finder;
+    json::sax_parse(text, &finder);
+    throw DeckError(textPlace(text, finder.position == 0 ? 0 : finder.position - 1, fileName) +
+                    ": a number beyond the range of a double");
   }
 }
 
@@ -81,6 +152,12 @@ SiteFile parseSiteFile(const std::string& text, const std::string& fileName) {
     const json properties =
         feature.is_object() && feature.contains("properties") ? feature["properties"] : json::object();
     const std::string name = featureName(properties);
+    // Names go into the deck's records, one to a line: a line feed would
+    // end a record early.
+    if (const std::size_t at = findControlCharacter(name); at != std::string::npos)
+      throw DeckError(featurePlace(fileName, index, "") + ": property 'name' holds the control character " +
+                      visibleText(name.substr(at, 1)) + " (a name is one line of plain text): \"" + shownName(name) +
+                      "\"");
     const std::string place = featurePlace(fileName, index, name);
     if (!feature.is_object() || !feature.contains("geometry") || !feature["geometry"].is_object())
       throw DeckError(place + ": a feature without a geometry");

@@ -38,6 +38,9 @@ struct SiteFile {
 
 // "site.geojson: feature 3 (Main St)", the prefix of every message about a feature.
 std::string featurePlace(const std::string& fileName, int index, const std::string& name);
+// A name as a message shows it: control characters made visible, a long
+// name cut to its first characters and its length.
+std::string shownName(const std::string& name);
 
 // Parses JSON text; invalid JSON is reported with its line and column.
 nlohmann::json parseJsonText(const std::string& text, const std::string& fileName);

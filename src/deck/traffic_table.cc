@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "tables/csv_records.h"
 #include "deck/deck_error.h"
@@ -12,12 +13,12 @@ bool parseNumber(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
   const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
   auto [ptr, ec] = std::from_chars(begin, end, value);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && std::isfinite(value);  // "nan" and "inf" are no traffic
 }
 
 int wholeCell(const std::string& text, const std::string& place, const std::string& column) {
   double value = 0;
-  if (!parseNumber(text, value) || value != static_cast<int>(value))
+  if (!parseNumber(text, value) || std::fabs(value) > 1e9 || value != static_cast<int>(value))
     throw DeckError(place + ": " + column + " must be a whole number, not \"" + text + "\"");
   return static_cast<int>(value);
 }

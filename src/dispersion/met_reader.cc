@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "core/visible_text.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ std::string trimmedName(const FieldColumns& c) {
 [[noreturn]] void unreadableField(RunState& s, const FieldColumns& c, const std::string& text) {
   s.files.metData.stopAtLine("expected a number in the " + trimmedName(c) + " field (columns " +
                              std::to_string(c.first) + "-" + std::to_string(c.first + c.width - 1) + "), found \"" +
-                             text + "\"");
+                             visibleText(text) + "\"");
 }
 
 // Blanks inside a field are ignored; an all-blank field reads as zero.
@@ -138,11 +140,34 @@ void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
                 std::to_string(expectedDay) + ", hour " + std::to_string(expectedHour) + ") was found");
 }
 
+// FNV-1a over the bytes of each record and its line end.
+constexpr std::uint64_t kChecksumStart = 14695981039346656037ull;
+
+void addToChecksum(std::uint64_t& sum, const std::string& record) {
+  for (const char c : record) sum = (sum ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  sum = (sum ^ '\n') * 1099511628211ull;
+}
+
+// The main pass keeps each hour's checksum; the contribution pass compares
+// its own, so that an edit that leaves the file's size and time as they were
+// still stops the run at the first hour it changed.
+void compareWithMainPass(RunState& state) {
+  MetState& m = state.metState;
+  if (state.loop.passNumber <= 1) {
+    m.mainPassChecksums.push_back(m.hourChecksum);
+    return;
+  }
+  if (m.hoursCompared >= m.mainPassChecksums.size() || m.mainPassChecksums[m.hoursCompared] != m.hourChecksum)
+    stopForChangedMetFile(state);
+  ++m.hoursCompared;
+}
+
 // Reads the next record into state.met, with its range report.
 void readRecord(RunState& s, int expectedDay, int expectedHour) {
   std::string record;
   FreeFormatReader& in = s.files.metData;
   if (!in.readLine(record)) stopAtEnd(s, expectedDay, expectedHour);
+  addToChecksum(s.metState.hourChecksum, record);
   record.resize(kRecordWidth, ' ');  // short records padded, columns after 48 ignored
 
   std::array<float, kFields + 1> v{};
@@ -238,7 +263,13 @@ void skipMetHeader(RunState& state) {
                             FreeItem::integer(ignored[2]), FreeItem::integer(ignored[3])});
 }
 
+void stopForChangedMetFile(RunState& state) {
+  stopWithMessage(state.files, "The met data file " + state.files.names[2] +
+                                   " was changed during the run: the link contributions cannot be computed.");
+}
+
 void readMetHour(RunState& state, int expectedJulianDay, int expectedHour) {
+  state.metState.hourChecksum = kChecksumStart;
   withStopPlace(state.files.metData, [&] {
     for (;;) {
       readRecord(state, expectedJulianDay, expectedHour);
@@ -254,6 +285,7 @@ void readMetHour(RunState& state, int expectedJulianDay, int expectedHour) {
         break;
       }
     }
+    compareWithMainPass(state);
   });
   MetHour& m = state.met;
   m.calm = m.windSpeed < 1.0f;

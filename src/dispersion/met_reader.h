@@ -4,6 +4,9 @@ struct RunState;
 
 void checkMetHeader(RunState& state);
 void skipMetHeader(RunState& state);
+// The contribution pass would read other met data than the main pass did:
+// the stop that says so.
+[[noreturn]] void stopForChangedMetFile(RunState& state);
 // Reads the hour's met record into state.met (searching for the run's first
 // hour while metStartFound is false).
 void readMetHour(RunState& state, int expectedJulianDay, int expectedHour);

@@ -54,10 +54,11 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
 // The contribution pass reads the met data file a second time; a file
 // changed since it was opened would give link contributions that no longer
 // add up to the totals of the main pass.
-void checkMetFileUnchanged(FileSet& files) {
+// Each hour's met bytes are compared again as the contribution pass reads them.
+void checkMetFileUnchanged(RunState& state) {
+  const FileSet& files = state.files;
   if (!files.metStamp || stampFile(files.names[2]) == files.metStamp) return;
-  stopWithMessage(files, "The met data file " + files.names[2] +
-                             " was changed during the run: the link contributions cannot be computed.");
+  stopForChangedMetFile(state);
 }
 
 void finishPass(RunState& state) {
@@ -69,7 +70,7 @@ void finishPass(RunState& state) {
   warnOfMetUnits(state);
   if (state.pollutant == Pollutant::PM) finishMainPass(state);
   if (state.files.afterMainPass) state.files.afterMainPass();
-  if (state.linkContributionOption >= 1) checkMetFileUnchanged(state.files);
+  if (state.linkContributionOption >= 1) checkMetFileUnchanged(state);
   rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
   state.files.metData.rewind();
   skipMetHeader(state);

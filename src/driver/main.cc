@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/run_state.h"
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<RunState> state;
   try {
     state = std::make_unique<RunState>();
-    state->readClock = clockForRun(std::getenv("SOURCE_DATE_EPOCH"), std::cerr);
+    std::ostringstream clockWarning;  // a warning: --quiet keeps it off standard error
+    state->readClock = clockForRun(std::getenv("SOURCE_DATE_EPOCH"), clockWarning);
+    if (!request.quiet) std::cerr << clockWarning.str() << std::flush;
   } catch (...) {  // the run's tables could not be made: nothing is open yet
     try {
       const std::string line = internalErrorLine();

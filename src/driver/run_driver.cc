@@ -1,5 +1,9 @@
 #include "driver/run_driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "core/file_identity.h"
+#include "core/file_lock.h"
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
@@ -67,23 +72,53 @@ Stream* openOwned(FileSet& files, const std::string& name, std::ios_base::openmo
   return raw;
 }
 
+[[noreturn]] void stopOpening(FileSet& files, const char* failure, bool consoleOnly, const std::string& said) {
+  if (consoleOnly) {
+    writeFreeLine(files.console, {failure});
+  } else {
+    writeMessageLine(files, {failure});
+  }
+  stopRun(failure, "", said);
+}
+
+// Takes the lock without waiting and keeps it for the rest of the run;
+// false when another process holds it. On a file system that keeps no
+// locks (ENOLCK) the run warns that nothing stops `unguarded` and goes on.
+bool holdLock(FileSet& files, HeldLock lock, bool shared, const std::string& file, const std::string& unguarded) {
+  const LockOutcome outcome = lockWithoutWaiting(lock, shared);
+  if (outcome == LockOutcome::kBusy) return false;
+  if (outcome == LockOutcome::kNotSupported)
+    files.voice.warn("lock", file, 0,
+                     "the file system keeps no locks here: nothing stops " + unguarded + " at the same time");
+  files.locks.push_back(std::move(lock));
+  return true;
+}
+
+// Claims written file `index` before its stream empties it: the file is
+// opened without truncation and locked, so that a run of another deck
+// naming the same file stops here instead of emptying a file that run is
+// still writing. Character devices take no lock. A name that cannot be
+// opened is left to the stream's open, which says why.
+void claimWrittenFile(FileSet& files, int index, const char* failure, bool consoleOnly) {
+  const std::string& name = files.names[index];
+  HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  if (lock.descriptor() < 0) return;
+  if (!holdLock(files, std::move(lock), false, name, "another run from writing this file"))
+    stopOpening(files, failure, consoleOnly,
+                std::string("another run is writing the ") + kFileRoles[index] + " " + name +
+                    " (two decks name the same file): nothing more was written");
+}
+
 // Opens output `index` of the control file, which the run creates or
 // replaces; a failure stops the run with its message, to the console only
 // or to the message file and the console.
 OutputFile openOutput(FileSet& files, int index, const char* failure, bool consoleOnly) {
   const std::string& name = files.names[index];
+  claimWrittenFile(files, index, failure, consoleOnly);
   int error = 0;
   std::ofstream* stream =
       openOwned<std::ofstream>(files, name, std::ios::out | std::ios::trunc | std::ios::binary, error);
-  if (!stream) {
-    const std::string said = cannotOpen(kFileRoles[index], name, error);
-    if (consoleOnly) {
-      writeFreeLine(files.console, {failure});
-      stopRun(failure, "", said);
-    }
-    writeMessageLine(files, {failure});
-    stopRun(failure, "", said);
-  }
+  if (!stream) stopOpening(files, failure, consoleOnly, cannotOpen(kFileRoles[index], name, error));
   return OutputFile{stream, name};
 }
 
@@ -102,6 +137,7 @@ FreeFormatReader openInput(FileSet& files, int index, const char* failure) {
 
 void openWorkFile(FileSet& files, int index, const char* failure, OutputFile& out, FreeFormatReader& in) {
   const std::string& name = files.names[index];
+  claimWrittenFile(files, index, failure, false);
   int error = 0;
   std::fstream* stream = openOwned<std::fstream>(
       files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary, error);
@@ -151,9 +187,42 @@ OutputFile discardedOutput(FileSet& files, const std::string& name) {
   return out;
 }
 
+// The text of a check's work file. Memory that cannot be had for it is
+// what it is, std::bad_alloc, and the check ends as a run out of memory
+// does: a check writes no file, so it must never say it could not write one.
+class MemoryWorkBuffer : public std::stringbuf {
+ public:
+  explicit MemoryWorkBuffer(std::size_t limit)
+      : std::stringbuf(std::ios::in | std::ios::out | std::ios::binary), limit_(limit) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof()) && static_cast<std::size_t>(pptr() - pbase()) >= limit_)
+      throw std::bad_alloc();
+    const int_type result = std::stringbuf::overflow(c);
+    if (traits_type::eq_int_type(result, traits_type::eof()) && !traits_type::eq_int_type(c, traits_type::eof()))
+      throw std::bad_alloc();  // the string could not grow
+    return result;
+  }
+
+ private:
+  std::size_t limit_;
+};
+
+class MemoryWorkStream : public std::iostream {
+ public:
+  explicit MemoryWorkStream(std::size_t limit) : std::iostream(nullptr), buffer_(limit) {
+    rdbuf(&buffer_);
+    exceptions(std::ios::badbit);  // the buffer's bad_alloc reaches the caller
+  }
+
+ private:
+  MemoryWorkBuffer buffer_;
+};
+
 // A work file of a check lives in memory, written and read back as in a run.
 void bindWorkFileInMemory(FileSet& files, const std::string& name, OutputFile& out, FreeFormatReader& in) {
-  auto stream = std::make_unique<std::stringstream>(std::ios::in | std::ios::out | std::ios::binary);
+  auto stream = std::make_unique<MemoryWorkStream>(files.memoryWorkFileLimit);
   out = OutputFile{stream.get(), name};
   in = files.reader(*stream, name);
   files.owned.push_back(std::move(stream));
@@ -173,18 +242,61 @@ void bindFileSetForCheck(FileSet& files) {
   files.csvFile = discardedOutput(files, n[7]);
 }
 
-void readFileNames(FileSet& files) {
+// Before any other file is opened, the run takes the control file's lock,
+// exclusive for a run and shared for a check: a second run of the same
+// folder (a folder named twice in a batch list, a rerun started while the
+// first still runs) stops at once instead of emptying the files the first
+// is writing. The lock is the system's, on the control file opened for
+// reading: it leaves no file behind and goes when the process ends, however
+// it ends.
+void lockControlFile(FileSet& files, RunMode mode) {
+  errno = 0;
+  HeldLock lock(open(kControlFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (lock.descriptor() < 0) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
+  if (!holdLock(files, std::move(lock), mode == RunMode::kCheck, kControlFileName,
+                "a second run of this folder")) {
+    const char* reason = "Another run is using this control file: nothing was written.";
+    writeFreeLine(files.console, {reason});
+    stopRun(reason, kControlFileName,
+            "another run is using this control file; wait until it ends, or give this run a folder of its own");
+  }
+}
+
+// The summary file is one of the run's written files: locked as they are,
+// and a stale one from an earlier run emptied only once the checks before
+// have passed (a run that stops removes it, so that none is left).
+void claimSummaryFile(FileSet& files) {
+  const std::string& name = files.summaryName;
+  if (name.empty()) return;
+  HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  const int descriptor = lock.descriptor();
+  if (descriptor < 0) {  // the summary's own write says why
+    removeStaleSummary(files);
+    return;
+  }
+  struct stat file {};
+  const bool plain = fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode);
+  if (!holdLock(files, std::move(lock), false, name, "another run from writing this file")) {
+    const std::string reason = "Another run is writing the summary file " + name + ": nothing was written.";
+    writeFreeLine(files.console, {reason});
+    stopRun(reason, "", "another run is writing the summary file " + name + " (two runs name the same file)");
+  }
+  if (plain && ftruncate(descriptor, 0) == 0) files.summaryCreated = true;
+}
+
+void readFileNames(FileSet& files, RunMode mode) {
+  lockControlFile(files, mode);
   errno = 0;
   std::ifstream control(kControlFileName, std::ios::in | std::ios::binary);
   if (!control.is_open()) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
-  files.names = readControlFile(control, files.console);
+  files.names = readControlFile(control, files.console, &files.voice);
   // Before anything is opened: a written file that is also an input (or
   // another written file) would be emptied when it is opened.
   if (const auto shared = findSharedFile(files.names, kControlFileName, files.summaryName)) {
     writeFreeLine(files.console, {*shared});
     stopRun(*shared, kControlFileName, "");
   }
-  removeStaleSummary(files);
+  claimSummaryFile(files);
 }
 
 // The phases a run and a check share: input, link geometry and input echo.
@@ -340,7 +452,7 @@ int runTarnwick(RunState& state, std::ostream& console, RunMode mode) {
   files.console.flushEachLine = true;
   try {
     state.report.clock.startup = state.readClock();
-    readFileNames(files);
+    readFileNames(files, mode);
     if (mode == RunMode::kCheck) {
       bindFileSetForCheck(files);
       checkPhases(state);

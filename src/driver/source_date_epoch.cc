@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "core/visible_text.h"
+
 std::optional<ClockReading> sourceDateReading(const char* value, std::ostream& voice) {
   if (value == nullptr) return std::nullopt;
   const std::string_view text = value;
@@ -16,7 +18,7 @@ std::optional<ClockReading> sourceDateReading(const char* value, std::ostream& v
   }
   if (valid) return utcReading(seconds);
   // Said to the person on standard error only; the run goes on as if unset.
-  voice << "tarnwick: warning: SOURCE_DATE_EPOCH is set to '" << text
+  voice << "tarnwick: warning: SOURCE_DATE_EPOCH is set to '" << visibleText(text)
         << "', which is not a whole number of seconds from 0 to " << kLatestSourceDate
         << "; the page headers show the system clock's date and time instead.\n";
   return std::nullopt;

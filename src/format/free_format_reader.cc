@@ -316,8 +316,15 @@ bool FreeFormatReader::readLine(std::string& line) {
       return false;
     }
   }
+  // A spreadsheet's "CSV UTF-8" starts the file with a byte order mark; it
+  // is no part of the first line.
+  if (lineNumber_ == 0 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lineNumber_;
+  // Lines ended by CR alone run together into one: said, never read as one.
+  if (const std::size_t cr = line.find('\r'); cr != std::string::npos)
+    stopAtLine("a carriage return (\\r) stands inside the line, at column " + std::to_string(cr + 1) +
+               ": its lines must end with a line feed (LF or CR LF), not CR alone");
   return true;
 }
 
@@ -358,6 +365,16 @@ void FreeFormatReader::readFromText(const std::string& text, const std::vector<F
 
 void FreeFormatReader::stopOnUnreadable(const std::vector<FreeItem>& items,
                                         const FreeRecordResult& result) const {
+  std::string normal;
+  if (result.item < items.size() && normaliseReal(result.found, normal)) {
+    const FreeItem::Kind kind = items[result.item].kind;
+    if (kind == FreeItem::Kind::Real)
+      stopAtLine("item " + std::to_string(result.item + 1) + " (a real), \"" + shown(result.found) +
+                 "\", is beyond the range of single precision (about 3.4E+38)");
+    if (kind == FreeItem::Kind::Double)
+      stopAtLine("item " + std::to_string(result.item + 1) + " (a double precision real), \"" + shown(result.found) +
+                 "\", is beyond the range of double precision (about 1.8E+308)");
+  }
   stopAtLine("expected " + std::string(typeName(items, result.item)) + " as item " +
              std::to_string(result.item + 1) + ", found \"" + shown(result.found) + "\"");
 }

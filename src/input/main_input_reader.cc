@@ -154,6 +154,14 @@ void readPollutantLine(RunState& s) {
   if (s.modeChar == 'C' || s.modeChar == 'c') {
     s.pollutant = Pollutant::CO;
     s.outputFactor = 0.0245f / s.molecularWeight;
+    // The weight turns every CO total into ppm. A weight of 0 gives an
+    // infinite factor, and one far below any gas's (1e-38) a finite factor
+    // that still overflows every total: either would end the run at hour 1
+    // with a non-finite total that names no cause. No gas is lighter than
+    // 1 gram per mole.
+    if (!(s.molecularWeight >= 1.0f))
+      stopWithMessage(s.files, "The molecular weight must be 1 or more (grams per mole); the main input gives " +
+                                   realText(s.molecularWeight) + " (record 6).");
   } else if (s.modeChar == 'P' || s.modeChar == 'p') {
     s.pollutant = Pollutant::PM;
   } else {

@@ -152,6 +152,42 @@ void warnOfReceptorsOnTheRoad(RunState& state, const Link& link, int position) {
   }
 }
 
+// How far beyond a link's mixing zone a receptor below its source is
+// warned of. Within it the element plume's vertical spread is still about
+// its initial spread of a few metres, and the settling and deposition terms
+// are evaluated out of the range they were fitted for; beyond it they fade.
+constexpr double kNearSourceDistance = 10.0;
+
+// With settling or deposition on, a receptor below a link's source (or by a
+// depressed or fill section, where the receptor's height is taken from the
+// road) and close to the link can receive hourly values no one should
+// believe. The first such receptor is named, the others counted.
+void warnOfReceptorsBelowTheSource(RunState& state, const Link& link, int position) {
+  if (state.VS == 0 && state.VD == 0) return;
+  if (isQueue(link)) return;
+  const bool roadLevel = link.TYPE == "DP" || link.TYPE == "FL";
+  const double dx = static_cast<double>(link.X2) - link.X1;
+  const double dy = static_cast<double>(link.Y2) - link.Y1;
+  const double reach = link.W / 2.0 + kNearSourceDistance;
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    const Receptor& receptor = state.receptors[r];
+    if (!roadLevel && !(receptor.Z < link.H)) continue;
+    const double rx = static_cast<double>(receptor.X) - link.X1;
+    const double ry = static_cast<double>(receptor.Y) - link.Y1;
+    const double along = std::clamp((rx * dx + ry * dy) / link.LENGTH, 0.0, static_cast<double>(link.LENGTH));
+    const double distance = std::hypot(rx - along * dx / link.LENGTH, ry - along * dy / link.LENGTH);
+    if (!(distance <= reach)) continue;
+    std::string name = receptor.name;
+    name.erase(name.find_last_not_of(' ') + 1);
+    state.files.voice.warn("receptor below a source", state.files.mainInput.fileName(), receptor.inputLine,
+                           "receptor " + std::to_string(r) + " '" + name + "' lies " +
+                               messageNumber(static_cast<float>(distance)) + " m from the centre line of " +
+                               linkName(link, position) +
+                               (roadLevel ? ", a depressed or fill section," : ", below its source,") +
+                               " with settling or deposition on: its hourly values may be far too high or low");
+  }
+}
+
 }  // namespace
 
 void computeLinkGeometry(RunState& state) {
@@ -170,6 +206,7 @@ void computeLinkGeometry(RunState& state) {
       throw;
     }
     warnOfReceptorsOnTheRoad(state, link, i);
+    warnOfReceptorsBelowTheSource(state, link, i);
     link.BRG = linkBearing(link);
     storeAnglePairs(link);
   }

@@ -1,8 +1,17 @@
 #include "map/map_program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string_view>
+#include <vector>
+
+#include "core/file_identity.h"
+#include "core/file_roles.h"
 
 #include "compare/run_comparison.h"
 #include "driver/command_line.h"
@@ -68,6 +77,26 @@ SiteMap siteToDraw(const MapRequest& request, std::ostream& err) {
   return site;
 }
 
+
+// The picture changes none of the run's files: refused when its path (or a
+// link there) is the control file or one of the eight.
+void refuseRunFile(const std::filesystem::path& directory, const std::filesystem::path& picture) {
+  const auto names = readRunFileNames(directory);
+  std::vector<NamedFile> files = {{"control file", (directory / "tarnk.ctl").string()}};
+  for (int i = 0; i < kRunFileCount; ++i) files.push_back({kFileRoles[i], (directory / names[i]).string()});
+  files.push_back({"site picture", picture.string(), true});
+  if (const auto shared = findSameFile(files)) throw MapError(*shared);
+}
+
+// The system's reason why the folder cannot be entered, or 0.
+int cannotEnter(const std::filesystem::path& directory) {
+  struct stat folder;
+  if (stat(directory.c_str(), &folder) != 0) return errno;
+  if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
+  if (access(directory.c_str(), X_OK) != 0) return errno;
+  return 0;
+}
+
 }  // namespace
 
 std::optional<int> readMapCommandLine(int argc, char** argv, MapRequest& request, std::ostream& out,
@@ -110,6 +139,11 @@ std::optional<int> readMapCommandLine(int argc, char** argv, MapRequest& request
 }
 
 int runMapProgram(const MapRequest& request, std::ostream& out, std::ostream& err) {
+  if (const int error = cannotEnter(request.directory)) {
+    err << "tarnwick-map: cannot change to the directory " << request.directory.string() << ": "
+        << std::strerror(error) << "\n";
+    return 2;  // as tarnwick -C: a usage error
+  }
   try {
     SiteMap site = siteToDraw(request, err);
     if (request.limit) setLimit(site, *request.limit);
@@ -117,6 +151,8 @@ int runMapProgram(const MapRequest& request, std::ostream& out, std::ostream& er
     const fs::path path = request.directory / (request.compare ? "tarnwick-map-compare.svg"
                                                : request.html  ? "tarnwick-map.html"
                                                                : "tarnwick-map.svg");
+    // A picture of one run may not replace any of that run's files.
+    if (!request.compare) refuseRunFile(request.directory, path);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!(file << text) || !file.flush()) throw MapError("cannot write " + path.string());
     out << (request.compare ? "Difference map" : request.html ? "Page of every receptor's hours" : "Site picture")

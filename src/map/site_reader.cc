@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/run_stop.h"
 #include "dispersion/met_reader.h"
+#include "core/voice.h"
 #include "driver/run_driver.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
@@ -47,7 +48,9 @@ struct QuietRun {
   }
 };
 
-std::array<std::string, 8> readFileNames(const std::filesystem::path& directory) {
+}  // namespace
+
+std::array<std::string, 8> readRunFileNames(const std::filesystem::path& directory) {
   std::ifstream control(directory / "tarnk.ctl", std::ios::binary);
   if (!control.is_open())
     throw MapError("no tarnk.ctl in " + std::filesystem::absolute(directory).lexically_normal().string() +
@@ -61,10 +64,18 @@ std::array<std::string, 8> readFileNames(const std::filesystem::path& directory)
   }
 }
 
+namespace {
+
 std::filesystem::path existing(const std::filesystem::path& directory, const std::string& name,
                                const char* what) {
   const std::filesystem::path path = directory / name;
-  if (!std::filesystem::is_regular_file(path)) throw MapError(std::string("the ") + what + " " + path.string() + " is missing");
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status))
+    throw MapError(std::string("the ") + what + " " + path.string() + " is missing");
+  if (!std::filesystem::is_regular_file(status))
+    throw MapError(std::string("the ") + what + " " + path.string() +
+                   " is not a regular file (a folder, a device or a pipe); a finished run leaves a file there");
   return path;
 }
 
@@ -92,9 +103,9 @@ void copyRunInput(const RunState& s, SiteMap& site) {
   }
 }
 
-// The calm flag of every hour of the run period, from the met data file,
-// whose header the main input's reader has checked.
-void readCalmHours(RunState& state, const std::filesystem::path& metName, SiteMap& site) {
+// The met data file's hours of the run period, as the run's first pass
+// reads them: which are calm, and the winds of the wind rose.
+void readRunPeriodHours(RunState& state, const std::filesystem::path& metName, SiteMap& site) {
   LoopState& loop = state.loop;
   loop.passNumber = 1;
   try {
@@ -104,27 +115,13 @@ void readCalmHours(RunState& state, const std::filesystem::path& metName, SiteMa
         loop.currentHour = hour;
         readMetHour(state, day, hour);
         site.calm.push_back(state.met.calm);
+        site.winds.add(state.met.windDirection, state.met.windSpeed, state.met.calm);
       }
+    site.winds.read = true;
   } catch (const RunStop& stop) {
     throw MapError("the met data file " + metName.string() + " cannot be read: " + stop.reason);
   } catch (const FormatError& error) {
     throw MapError("the met data file " + metName.string() + " cannot be read: " + error.reason);
-  }
-}
-
-// The met data file's hours of the run period, as the run's first pass
-// reads them; a file that no longer reads leaves the rose out, not the map.
-void readRunPeriodWinds(RunState& state, WindRoseHours& winds) {
-  state.loop.passNumber = 1;
-  try {
-    for (int day = state.startJulian; day <= state.endJulian; ++day)
-      for (int hour = 1; hour <= 24; ++hour) {
-        readMetHour(state, day, hour);
-        winds.add(state.met.windDirection, state.met.windSpeed, state.met.calm);
-      }
-    winds.read = true;
-  } catch (const RunStop&) {
-  } catch (const FormatError&) {
   }
 }
 
@@ -135,14 +132,13 @@ void readMainInputFile(const std::filesystem::path& mainName, const std::filesys
   try {
     if (!readRunInput(*run.state)) throw MapError("the main input file " + mainName.string() + " is empty");
     computeLinkGeometry(*run.state);
-  } catch (const RunStop& stop) {
-    throw MapError("the main input file " + mainName.string() + " cannot be read: " + stop.reason);
+  } catch (const RunStop& stop) {  // said as tarnwick says it
+    throw MapError(stopText(stop));
   } catch (const FormatError& error) {
-    throw MapError("the main input file " + mainName.string() + " cannot be read: " + error.reason);
+    throw MapError(stopText(RunStop{error.reason, error.announced, error.place, error.said}));
   }
   copyRunInput(*run.state, site);
-  readCalmHours(*run.state, metName, site);
-  readRunPeriodWinds(*run.state, site.winds);
+  readRunPeriodHours(*run.state, metName, site);
 }
 
 void addHighestTotals(const TimeSeriesTable& table, SiteMap& site) {
@@ -176,7 +172,7 @@ void readTimeSeriesFile(const std::filesystem::path& csvName, SiteMap& site) {
 }  // namespace
 
 SiteMap readRunSite(const std::filesystem::path& directory) {
-  const auto names = readFileNames(directory);
+  const auto names = readRunFileNames(directory);
   SiteMap site;
   readMainInputFile(existing(directory, names[kControlMainInput], "main input file"),
                     existing(directory, names[kControlMet], "met data file"), site);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <string>
 
 #include "map/site_map.h"
 
@@ -8,3 +10,6 @@
 // input file (with the met file for its header check) and the hourly CSV POS
 // file, through the program's own readers. Faults are MapErrors.
 SiteMap readRunSite(const std::filesystem::path& directory);
+
+// The eight names of tarnk.ctl in the given working directory.
+std::array<std::string, 8> readRunFileNames(const std::filesystem::path& directory);

@@ -24,7 +24,8 @@ double numberField(const std::string& field, const std::string& fileName, int li
     return std::numeric_limits<double>::quiet_NaN();
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0') fail(fileName, lineNumber, "\"" + text + "\" is not a number");
+  if (text.empty() || *end != '\0' || !std::isfinite(value))
+    fail(fileName, lineNumber, "\"" + text + "\" is not a number");
   return value;
 }
 
@@ -72,6 +73,8 @@ TimeSeriesTable readTimeSeries(std::istream& in, const std::string& fileName) {
   bool named = false;
   while (std::getline(in, line)) {
     ++lineNumber;
+    // The run ends every line; a last line without its end is a file cut short.
+    if (in.eof() && !line.empty()) fail(fileName, lineNumber, "the line has no line end (the file was cut short)");
     if (!named) {
       if (line.rfind("YYYY,MM,DD,HH,JDY", 0) != 0) continue;
       const auto fields = splitCsvLine(line);

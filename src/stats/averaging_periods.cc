@@ -15,14 +15,56 @@
 
 namespace {
 
+[[noreturn]] void stopOnNonFinite(RunState& state, const std::string& what, int receptor) {
+  stopWithMessage(state.files, what + " IS NOT A FINITE NUMBER AT RECEPTOR " + std::to_string(receptor) +
+                                   ", JULIAN DAY " + std::to_string(state.loop.currentDay) + ", HOUR " +
+                                   std::to_string(state.loop.currentHour) + ".");
+}
+
 // A total that is not a finite number would drop silently out of every
 // ranking; the run stops instead and says where it happened.
 void stopOnNonFiniteTotal(RunState& state, int receptor, float total) {
-  if (std::isfinite(total)) return;
-  const std::string text = "HOURLY TOTAL IS NOT A FINITE NUMBER AT RECEPTOR " + std::to_string(receptor) +
-                           ", JULIAN DAY " + std::to_string(state.loop.currentDay) + ", HOUR " +
-                           std::to_string(state.loop.currentHour) + ".";
-  stopWithMessage(state.files, text);
+  if (!std::isfinite(total)) stopOnNonFinite(state, "HOURLY TOTAL", receptor);
+}
+
+// Hours of totals near the largest single-precision value add up beyond
+// it: the average would be printed as infinite. Stopped as a non-finite
+// total is, before the sums are ranked.
+void stopOnNonFiniteSums(RunState& state) {
+  const AveragingState& avg = state.stats.averaging;
+  for (int r = 1; r <= state.receptorCount; ++r) {
+    if (!std::isfinite(avg.concentrationSum[r][1]) || !std::isfinite(avg.concentrationSum[r][2]))
+      stopOnNonFinite(state, "AVERAGING PERIOD SUM", r);
+  }
+}
+
+// "receptor 3 'Kerb'", as a warning names it.
+std::string receptorLabel(const RunState& state, int r) {
+  std::string name = state.receptors[r].name;
+  name.erase(name.find_last_not_of(' ') + 1);
+  return "receptor " + std::to_string(r) + " '" + name + "'";
+}
+
+// Hourly totals above these come from no road: 1000 ppm of CO is several
+// times what a closed tunnel reaches, 10000 ug/m3 of PM a hundred times a
+// bad hour at a kerb. Such a total is a receptor placed where the model's
+// terms fail (below a source, at the edge of a mixing zone) or a slip in
+// the traffic; said once per receptor, with its first hour and a count.
+constexpr float kPlausibleCo = 1000.0f;   // ppm
+constexpr float kPlausiblePm = 10000.0f;  // ug/m3
+
+void warnOfImplausibleTotal(RunState& state, int r, float total) {
+  const bool co = state.pollutant == Pollutant::CO;
+  if (!(total > (co ? kPlausibleCo : kPlausiblePm))) return;
+  const std::string kind = "implausible total at receptor " + std::to_string(r);
+  if (state.files.voice.counted(kind)) return;
+  char value[48];
+  std::snprintf(value, sizeof value, total < 1e9f ? "%.1f %s" : "%.3e %s", total, co ? "ppm" : "ug/m3");
+  state.files.voice.warn(kind, "", 0,
+                         receptorLabel(state, r) + " has an hourly total of " + value +
+                             " on Julian day " + std::to_string(state.loop.currentDay) + ", hour " +
+                             std::to_string(state.loop.currentHour) + ", above the " +
+                             (co ? "1000 ppm" : "10000 ug/m3") + " that no road gives: check the receptor's place");
 }
 
 // The from-direction of the wind, whole degrees in 0 to 359.
@@ -38,12 +80,10 @@ int fromDirection(float windDirection) {
 void warnOfNegativeTotal(RunState& state, int r, float total) {
   const std::string kind = "negative total at receptor " + std::to_string(r);
   if (state.files.voice.counted(kind)) return;
-  std::string name = state.receptors[r].name;
-  name.erase(name.find_last_not_of(' ') + 1);
   char value[32];
   std::snprintf(value, sizeof value, "%.2f", total);
   state.files.voice.warn(kind, "", 0,
-                         "receptor " + std::to_string(r) + " '" + name + "' has a negative hourly total (" + value +
+                         receptorLabel(state, r) + " has a negative hourly total (" + value +
                              ") on Julian day " + std::to_string(state.loop.currentDay) +
                              ", hour " + std::to_string(state.loop.currentHour));
 }
@@ -89,6 +129,7 @@ void updateEightHourRing(RunState& state, float F) {
 void updateCarbonMonoxide(RunState& state, float F) {
   AveragingState& avg = state.stats.averaging;
   updateEightHourRing(state, F);
+  stopOnNonFiniteSums(state);
   rankEightHourCandidates(state);
   if (F > 0) {  // calm hours are never ranked as 1-hour values
     avg.backgroundSum[AveragingPeriod::OneHour] = (state.backgroundFlag == 1 ? 1.0f : 0.0f) * state.BKG;
@@ -110,6 +151,7 @@ void updateParticulateMatter(RunState& state, float F) {
     avg.concentrationSum[r][1] += value;
     avg.concentrationSum[r][2] += value;
   }
+  stopOnNonFiniteSums(state);
   if (state.loop.currentHour != 24) return;
   // The 24-hour average is a block over the calendar day.
   rankFiveHighest(state, AveragingPeriod::TwentyFourHour);
@@ -149,6 +191,7 @@ void totalHour(RunState& state) {
     avg.hourTotal[r] = avg.hourBackground + avg.hourLinkSum[r];
     stopOnNonFiniteTotal(state, r, avg.hourTotal[r]);
     if (avg.hourTotal[r] < 0 && state.loop.passNumber <= 1) warnOfNegativeTotal(state, r, avg.hourTotal[r]);
+    if (state.loop.passNumber <= 1) warnOfImplausibleTotal(state, r, avg.hourTotal[r]);
   }
   for (int r = 1; r <= state.receptorCount; ++r) noteHourlyMaximum(state, r);
 }

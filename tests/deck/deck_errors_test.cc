@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "deck/deck_fixture.h"
 
 namespace {
@@ -113,6 +115,28 @@ std::vector<Fault> faults() {
        {}, "SITE:3:24: invalid JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
       {"not a FeatureCollection", R"({"type": "Feature"})", {},
        "SITE: the site file must be a GeoJSON FeatureCollection"},
+      // The place is the number's last character.
+      {"number beyond a double", "{\"type\": \"FeatureCollection\",\n \"features\": [1e400]}", {},
+       "SITE:2:19: a number beyond the range of a double"},
+      {"negative number beyond a double", "{\"type\": \"FeatureCollection\", \"x\": -1e309}", {},
+       "SITE:1:41: a number beyond the range of a double"},
+      {"nesting beyond the limit",
+       featureCollection({roadWith(R"("name": "Main St", "x": )" + std::string(100000, '[') + std::string(100000, ']'))}),
+       {}, "SITE:2:312: values nested more than 256 deep"},
+      {"line feed in a road's name",
+       featureCollection({roadWith(R"("name": "Main\nSt", "type": "AG", "height": 0, "width": 10, "vph": 1000, "ef": 5)"),
+                          kSchool}),
+       {}, "SITE: feature 1: property 'name' holds the control character \\n (a name is one line of plain text): "
+           "\"Main\\nSt\""},
+      {"escape in a receptor's name",
+       featureCollection({kMainSt, feature(R"("name": "\u001b[2JSchool", "height": 1.8)", point("[13.405, 52.5203]"))}),
+       {}, "SITE: feature 2: property 'name' holds the control character \\e (a name is one line of plain text): "
+           "\"\\e[2JSchool\""},
+      {"width that the deck would write as 0.00",
+       featureCollection({roadWith(R"("name": "Main St", "type": "AG", "height": 0, "width": 0.004, "vph": 1000,
+                                      "ef": 5)"), kSchool}),
+       {}, "SITE: feature 1 (Main St): property 'width' is 0.004000 m, which the deck would write as 0.00 m; widths "
+           "start at 0.01 m"},
   };
 }
 
@@ -127,6 +151,67 @@ TEST(DeckFaults, EachStopsWithItsMessageAndWritesNothing) {
     EXPECT_EQ(folder.run(fault.site, fault.options), 1);
     EXPECT_EQ(folder.err(), "tarnwick-deck: " + withPath(fault.message, folder.path("site.geojson")) + "\n");
     EXPECT_FALSE(folder.exists("deck"));
+  }
+}
+
+// A name of ten million characters is shown by its start and its length.
+TEST(DeckFaults, AVeryLongNameIsShownCut) {
+  DeckFolder folder;
+  const std::string name(10'000'000, 'M');
+  EXPECT_EQ(folder.run(featureCollection({roadWith(R"("name": ")" + name + R"(", "type": "AG", "height": 0,
+                                                     "width": 10, "vph": 1000, "ef": 5)"), kSchool})),
+            1);
+  const std::string shown = std::string(60, 'M') + "... (10000000 characters)";
+  EXPECT_EQ(folder.err(), "tarnwick-deck: " + folder.path("site.geojson") + ": feature 1 (" + shown +
+                              "): property 'name' gives the name \"" + shown + "\" of 10000000 characters; the deck "
+                              "holds 40\n");
+}
+
+// No file the builder writes, nor any file the deck names for the run, may
+// be one of the builder's inputs or another of the deck's files.
+TEST(DeckFaults, AFileOfTheDeckThatIsAnInputOrAnotherFileOfTheDeck) {
+  struct Case {
+    const char* what;
+    std::string files;
+    std::string message;  // DIR stands for the folder
+  };
+  const std::vector<Case> cases = {
+      {"main input over the site file", R"({"input": "site.geojson", "met": "copy.met"})",
+       "The deck's main input file (DIR/./site.geojson) and the site file (DIR/site.geojson) are the same file: "
+       "nothing was written."},
+      {"met copy over the settings file", R"({"met": "run.json"})",
+       "The deck's met data file (DIR/./run.json) and the settings file (DIR/run.json) are the same file: nothing "
+       "was written."},
+      // Written into the met file's own folder, the copy would be the met file.
+      {"met copy over the met file", "{}",
+       "The deck's met data file (DIR/./site.met) and the met file (DIR/site.met) are the same file: nothing was "
+       "written."},
+      {"the run's output over the met file", R"({"output": "site.met", "met": "copy.met"})",
+       "The deck's output file (DIR/./site.met) and the met file (DIR/site.met) are the same file: nothing was "
+       "written."},
+      {"two of the eight names", R"({"output": "a.out", "csv": "a.out", "met": "copy.met"})",
+       "The deck's hourly CSV POS file and the deck's output file are the same file (DIR/./a.out): nothing was "
+       "written."},
+      {"the control file's own name", R"({"message": "tarnk.ctl", "met": "copy.met"})",
+       "The deck's message file and the deck's control file are the same file (DIR/./tarnk.ctl): nothing was "
+       "written."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeckFolder folder;
+    folder.write("run.json", R"({"job_title": "T", "pollutant": "CO", "start": "2024-01-15", "end": "2024-01-15",
+                                 "met_file": "site.met", "z0": 100, "files": )" + c.files + "}");
+    const std::string site = featureCollection({kMainSt, kSchool});
+    const std::string settings = folder.read("run.json");
+    EXPECT_EQ(folder.run(site, {"-o", folder.path(".")}), 1);
+    const std::string dir = std::filesystem::path(folder.path("site.met")).parent_path().string();
+    std::string message = c.message;
+    for (std::size_t at; (at = message.find("DIR")) != std::string::npos;) message.replace(at, 3, dir);
+    EXPECT_EQ(folder.err(), "tarnwick-deck: " + message + "\n");
+    EXPECT_EQ(folder.read("site.geojson"), site);
+    EXPECT_EQ(folder.read("run.json"), settings);
+    EXPECT_EQ(folder.read("site.met"), "14735 24 14735 24\n");
+    EXPECT_FALSE(folder.exists("tarnk.ctl"));
   }
 }
 

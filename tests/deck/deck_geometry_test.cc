@@ -121,3 +121,54 @@ TEST(DeckGeometry, FeetOfAStatePlaneFileBecomeMetres) {
 }
 
 }  // namespace
+
+// Sites across the 180th meridian, from either side, and one by the North
+// Pole across it too: the grid is centred on the site, so every length and
+// distance is the geodesic one. Each end is written to 0.01 m, so a length
+// between two written points may be off by up to 0.014 m.
+TEST(DeckGeometry, ASiteAcrossTheDateLineOrByAPoleKeepsItsGeodesicDistances) {
+  struct Site {
+    const char* what;
+    Position roadStart, roadEnd, receptor;
+    bool bearings;  // by the pole, grid north is not the meridians' north
+  };
+  const std::vector<Site> sites = {
+      {"eastward across the meridian", {179.9996, -17.0}, {-179.9994, -17.0002}, {-179.9999, -16.9997}, true},
+      {"westward across the meridian", {-179.9995, 65.0}, {179.9993, 65.0003}, {179.9999, 65.0004}, true},
+      {"by the North Pole", {-170.0, 89.9995}, {170.0, 89.9996}, {180.0, 89.9993}, false},
+  };
+  geod_geodesic wgs84;
+  geod_init(&wgs84, 6378137, 1 / 298.257223563);
+  const auto geodesic = [&](Position a, Position b, double* azimuth = nullptr) {
+    double length = 0, forward = 0, back = 0;
+    geod_inverse(&wgs84, a.y, a.x, b.y, b.x, &length, &forward, &back);
+    if (azimuth) *azimuth = forward;
+    return length;
+  };
+  const auto at = [](Position p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; };
+  for (const Site& s : sites) {
+    SCOPED_TRACE(s.what);
+    DeckInputs in;
+    in.site = parseSiteFile(
+        featureCollection({feature(R"("name": "Road", "type": "AG", "height": 0, "width": 5, "vph": 100, "ef": 5)",
+                                   lineString("[" + at(s.roadStart) + ", " + at(s.roadEnd) + "]")),
+                           feature(R"("name": "R", "height": 1.8)", point(at(s.receptor)))}),
+        "site.geojson");
+    in.settings.background = {1.0};
+    std::vector<std::string> warnings;
+    const Deck deck = buildDeck(in, warnings);
+    ASSERT_EQ(deck.links.size(), 1u);
+    const DeckLink& link = deck.links[0];
+    double azimuth = 0;
+    EXPECT_NEAR(std::hypot(link.second.x - link.first.x, link.second.y - link.first.y),
+                geodesic(s.roadStart, s.roadEnd, &azimuth), 0.015);
+    const Position r = deck.receptors[0].at;
+    EXPECT_NEAR(std::hypot(r.x - link.first.x, r.y - link.first.y), geodesic(s.roadStart, s.receptor), 0.015);
+    EXPECT_NEAR(std::hypot(r.x - link.second.x, r.y - link.second.y), geodesic(s.roadEnd, s.receptor), 0.015);
+    if (s.bearings) {
+      EXPECT_NEAR(std::remainder(gridBearing(link) - azimuth, 360.0), 0.0, 0.05);
+    }
+    EXPECT_GT(std::fabs(deck.origin.lon), 179.99);  // the origin lies by the meridian
+    EXPECT_LT(std::hypot(link.first.x, link.first.y), 200.0);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "deck/deck_fixture.h"
@@ -118,6 +119,13 @@ TEST(DeckRecords, TableFaults) {
       {"not a number", "link,pattern,hour,vph,ef\nMain St,1,1,many,5\n", "TABLE:2: vph is not a number: \"many\""},
       {"unknown column", "link,pattern,hour,speed\n", "TABLE:1: unknown column 'speed'"},
       {"cells missing", "link,pattern,hour,vph,ef\nMain St,1,1,100\n", "TABLE:2: 4 cells where the header names 5"},
+      {"nan", "link,pattern,hour,vph,ef\nMain St,1,1,nan,5\n", "TABLE:2: vph is not a number: \"nan\""},
+      {"infinity", "link,pattern,hour,vph,ef\nMain St,1,1,100,-inf\n", "TABLE:2: ef is not a number: \"-inf\""},
+      // The NUL is shown, and the message goes on after it.
+      {"NUL in a cell", std::string("link,pattern,hour,vph,ef\nMain St,1,1,1") + '\0' + "00,5\n",
+       "TABLE:2: vph is not a number: \"1\\000\""},
+      {"a byte order mark, then a fault", "\xEF\xBB\xBFlink,pattern,hour,vph,ef\nMain St,1,1,x,5\n",
+       "TABLE:2: vph is not a number: \"x\""},
   };
   for (const TableFault& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +137,27 @@ TEST(DeckRecords, TableFaults) {
     EXPECT_EQ(folder.err(), "tarnwick-deck: " + message + "\n");
     EXPECT_FALSE(folder.exists("deck"));
   }
+}
+
+// A table that is not a file of text is refused before anything is written:
+// a folder, and a device that never ends.
+TEST(DeckRecords, TablesThatAreNoFiles) {
+  DeckFolder folder;
+  EXPECT_EQ(folder.run(kSite, {"--traffic", folder.path("")}), 1);
+  EXPECT_EQ(folder.err(), "tarnwick-deck: the table " + folder.path("") + " is a folder\n");
+  EXPECT_EQ(folder.run(kSite, {"--signals", "/dev/zero"}), 1);
+  EXPECT_EQ(folder.err(), "tarnwick-deck: the table /dev/zero is longer than 64 MiB; it cannot be a table\n");
+  EXPECT_FALSE(folder.exists("deck"));
+}
+
+// A file of the deck that cannot be written is named with the system's reason.
+TEST(DeckRecords, AWriteRefusalGivesTheSystemsReason) {
+  DeckFolder folder;
+  std::filesystem::create_directories(folder.path("deck/site.inp"));
+  EXPECT_EQ(folder.run(kSite), 1);
+  const std::string line = "tarnwick-deck: cannot write " + folder.path("deck/site.inp") + ": Is a directory\n";
+  ASSERT_GE(folder.err().size(), line.size()) << folder.err();
+  EXPECT_EQ(folder.err().substr(folder.err().size() - line.size()), line);  // after the site's own warning
 }
 
 TEST(DeckRecords, SignalDataThatGivesNoQueue) {

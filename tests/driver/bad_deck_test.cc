@@ -497,6 +497,10 @@ const std::map<std::string, int> kWritingFaults = {
     {"report_in_missing_directory", 0}, {"report_named_as_a_directory", 0},
     {"work1_file_in_missing_directory", 0}, {"work2_file_in_missing_directory", 0}};
 
+// The cases whose run stops on a value it computed: a check computes no
+// hour, so it finds no error.
+const std::set<std::string> kComputedFaults = {"pm_period_sum_beyond_single_precision"};
+
 std::string lastLine(const std::string& console) {
   std::istringstream in(console);
   std::string last;
@@ -525,6 +529,10 @@ TEST_P(BadDeck, CheckStopsAsTheRunDoes) {
   EXPECT_EQ(check.snapshot(), before) << "the check changed the folder";
   if (const auto writing = kWritingFaults.find(c.name); writing != kWritingFaults.end()) {
     EXPECT_EQ(checkStatus, writing->second) << check.console();
+    return;
+  }
+  if (kComputedFaults.count(c.name)) {
+    EXPECT_EQ(checkStatus, 0) << check.console();
     return;
   }
   EXPECT_EQ(checkStatus, runStatus) << check.console();

@@ -102,3 +102,17 @@ TEST(DeckCheck, EmptyMainInputIsNoError) {
 }
 
 }  // namespace
+
+// A check keeps its work files in memory: when that memory cannot be had,
+// it ends as a run out of memory does, and says nothing of a file it never
+// writes. (The limit stands for the process's memory limit.)
+TEST(DeckCheck, OutOfMemoryForTheWorkFilesIsSaidAsSuch) {
+  DeckRunner deck;
+  deck.copyDeck(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples/intersection");
+  const auto before = deck.snapshot();
+  EXPECT_EQ(deck.run([](RunState& state) { state.files.memoryWorkFileLimit = 200; }, RunMode::kCheck), 1);
+  const std::string line = "Internal error: out of memory (std::bad_alloc).";
+  EXPECT_EQ(deck.console().substr(deck.console().size() - line.size() - 2), " " + line + "\n");
+  EXPECT_EQ(deck.errors(), "tarnwick: Internal error: out of memory (std::bad_alloc)\n");
+  EXPECT_EQ(deck.snapshot(), before);
+}

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "deck_runner.h"
 
@@ -52,6 +54,29 @@ TEST(MetFileChange, AChangeBetweenThePassesStopsNamingTheFile) {
     const std::string messages = deck.read("msg.out");
     EXPECT_EQ(messages.substr(messages.size() - kMessage.size() - 3), " " + kMessage + "\r\n") << c.what;
   }
+}
+
+// An edit in place that keeps the size, with the time set back, passes the
+// check of the file before the second pass; the contribution pass finds it
+// at the first hour whose bytes differ, before any contribution is written.
+TEST(MetFileChange, ASameSizeEditWithItsTimeSetBackStopsAtTheHourItChanged) {
+  DeckRunner deck;
+  runChangingMet(deck, [](const fs::path& met) {
+    const auto time = fs::last_write_time(met);
+    std::fstream file(met, std::ios::in | std::ios::out | std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    const std::size_t hour3 = text.find(" 9 3 1 3   149.00");
+    ASSERT_NE(hour3, std::string::npos);
+    file.seekp(static_cast<std::streamoff>(hour3 + 12));
+    file << "329";  // the wind from the other side
+    file.close();
+    fs::last_write_time(met, time);
+  });
+  EXPECT_NE(deck.console().find(" CALCULATING LINK CONTRIBUTIONS.\n"), std::string::npos) << deck.console();
+  EXPECT_NE(deck.console().find(" " + kMessage + "\n"), std::string::npos) << deck.console();
+  EXPECT_NE(deck.errors().find("tarnwick: met.dat:4: " + kMessage.substr(0, kMessage.size() - 1)), std::string::npos)
+      << deck.errors();
+  EXPECT_EQ(deck.read("report.out").find("LINK CONTRIBUTIONS"), std::string::npos);
 }
 
 TEST(MetFileChange, AnUnchangedFileOrARunWithoutContributionsGoesOn) {

@@ -53,6 +53,16 @@ cmp -s "$work/first/console" "$work/malformed/console" || fail "malformed value:
 shown=$(grep -m 1 'DATE : ' "$work/malformed/report.out" | cut -c13-20)
 [ "$shown" = "$before" ] || [ "$shown" = "$after" ] || fail "malformed value: report dated '$shown', not $before"
 
+# A value with escape bytes (ESC [ 2 J clears a terminal): shown with the
+# bytes made visible; --quiet says nothing of it.
+mkdir "$work/escaped" && cp "$deck"/main.inp "$deck"/met.dat "$deck"/tarnk.ctl "$work/escaped" || exit 1
+escape=$(printf '\033[2J')
+(cd "$work/escaped" && SOURCE_DATE_EPOCH="$escape" "$tarnwick" >console 2>voice) || fail "escaped value: status $?"
+expected="tarnwick: warning: SOURCE_DATE_EPOCH is set to '\\e[2J', which is not a whole number of seconds from 0 to 253402300799; the page headers show the system clock's date and time instead."
+[ "$(cat "$work/escaped/voice")" = "$expected" ] || fail "escaped value: standard error is: $(cat -v "$work/escaped/voice")"
+(cd "$work/escaped" && SOURCE_DATE_EPOCH="$escape" "$tarnwick" --quiet >console 2>voice) || fail "--quiet: status $?"
+[ -s "$work/escaped/voice" ] && fail "--quiet: $(cat -v "$work/escaped/voice")"
+
 # Unset: nothing said, the system clock.
 run unset
 [ -s "$work/unset/voice" ] && fail "unset: $(cat "$work/unset/voice")"

@@ -144,7 +144,13 @@ TEST(FreeFormatReader, UnreadableValuesAndEarlyEndsNameFileLineAndItem) {
       {"0*7", "Input error in site.inp, line 1: expected an integer as item 1, found \"0*7\""},
       {"1\n\n2*1.5E", "Input error in site.inp, line 3: expected a real as item 2, found \"1.5E\""},
       {"1 2 1.5Q", "Input error in site.inp, line 1: expected a double precision real as item 3, found \"1.5Q\""},
-      {"1 1e99", "Input error in site.inp, line 1: expected a real as item 2, found \"1e99\""},
+      {"1 1e99", "Input error in site.inp, line 1: item 2 (a real), \"1e99\", is beyond the range of single "
+                 "precision (about 3.4E+38)"},
+      {"1 2 -1D309", "Input error in site.inp, line 1: item 3 (a double precision real), \"-1D309\", is beyond the "
+                     "range of double precision (about 1.8E+308)"},
+      // Lines ended by CR alone: the first line runs on over the others.
+      {"1\r2 3\r4 'x'\r", "Input error in site.inp, line 1: a carriage return (\\r) stands inside the line, at "
+                          "column 2: its lines must end with a line feed (LF or CR LF), not CR alone"},
       {"1 2\n3\n\n", "Input error in site.inp, line 3: the file ended while item 4 (a text) was expected"},
       {"", "Input error in site.inp: the file is empty, but an integer was expected"},
   };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/run_stop.h"
+#include "core/voice.h"
 #include "format/format_error.h"
 
 namespace {
@@ -55,12 +56,31 @@ TEST(ControlFile, ReadsEightNamesAndEchoesThemOnTheConsole) {
   EXPECT_EQ(read.console, console);
 }
 
-TEST(ControlFile, ANullValueLeavesThatNameBlank) {
-  const ControlRead read = readControl("a\n,\nc\nd\ne\nf\ng\nh\n");
-  EXPECT_EQ(read.stop, "");
-  EXPECT_EQ(read.names[0], "a");
-  EXPECT_EQ(read.names[1], "");
-  EXPECT_EQ(read.names[2], "c");
+// A null value, and an unquoted name starting with a slash (read as one),
+// would leave the name empty: the read stops at that line, before anything
+// is opened.
+TEST(ControlFile, AnEmptyNameStopsAtItsLine) {
+  const std::string message =
+      "Input error in tarnk.ctl, line 2: the file name is empty (a name with a slash must be quoted, as in "
+      "'/dev/null'); nothing was opened.";
+  for (const char* text : {"a\n,\nc\nd\ne\nf\ng\nh\n", "a\n/dev/null\nc\nd\ne\nf\ng\nh\n", "a\n''\nc\n"}) {
+    const ControlRead read = readControl(text);
+    EXPECT_EQ(read.stop, message) << text;
+    EXPECT_EQ(read.console, " READ IN: a\n " + message + "\n") << text;
+  }
+}
+
+TEST(ControlFile, ANameCutTo80CharactersIsWarnedOfAtItsLine) {
+  std::istringstream in("a\n" + std::string(90, 'n') + "\nc\nd\ne\nf\ng\nh\n");
+  std::ostringstream console, voiceText;
+  OutputFile out{&console, "console", "\n"};
+  Voice voice;
+  voice.stream = &voiceText;
+  const auto names = readControlFile(in, out, &voice);
+  EXPECT_EQ(names[1], std::string(80, 'n'));
+  voice.writeWarnings();
+  EXPECT_EQ(voiceText.str(), "tarnwick: warning: tarnk.ctl:2: the file name has 90 characters; only the first 80 are "
+                             "kept: \"" + std::string(80, 'n') + "\"\n");
 }
 
 TEST(ControlFile, FewerThanEightNamesIsAnInputErrorOnTheConsole) {

@@ -66,7 +66,7 @@ TEST_F(FinishedRun, FaultsGiveAMessageAndStatusOne) {
        "intersection.csv has 1 receptor columns, the main input file 12 receptors"},
       {"unreadable CSV", [&] { runner.write("intersection.csv", "nothing\r\n"); }, "no name line"},
       {"no CSV", [&] { fs::remove(runner.dir() / "intersection.csv"); }, "hourly CSV POS file"},
-      {"bad main input", [&] { runner.write("intersection.inp", "'title' x\r\n"); }, "cannot be read: "},
+      {"bad main input", [&] { runner.write("intersection.inp", "'title' x\r\n"); }, "intersection.inp:"},
       {"no met file", [&] { fs::remove(runner.dir() / "intersection.met"); }, "met data file"},
       {"no control file", [&] { fs::remove(runner.dir() / "tarnk.ctl"); }, "no tarnk.ctl"},
   };
@@ -77,4 +77,59 @@ TEST_F(FinishedRun, FaultsGiveAMessageAndStatusOne) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.rfind("tarnwick-map: ", 0), 0u) << c.what;
   }
+}
+
+// The picture never replaces a file of the run: not when the control file
+// names it, nor when a link stands at its name.
+TEST_F(FinishedRun, APictureThatWouldReplaceARunFileIsRefused) {
+  const std::string csv = runner.read("intersection.csv");
+  fs::create_symlink("intersection.csv", runner.dir() / "tarnwick-map.svg");
+  MapResult r = runMap(runner.dir());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tarnwick-map: The site picture (" + (runner.dir() / "tarnwick-map.svg").string() +
+                       ") and the hourly CSV file (" + (runner.dir() / "intersection.csv").string() +
+                       ") are the same file: nothing was written.\n");
+  EXPECT_EQ(runner.read("intersection.csv"), csv);
+
+  fs::remove(runner.dir() / "tarnwick-map.svg");
+  std::string control = runner.read("tarnk.ctl");
+  control.replace(control.find("intersection.out"), 16, "tarnwick-map.svg");
+  runner.write("tarnk.ctl", control);
+  fs::rename(runner.dir() / "intersection.out", runner.dir() / "tarnwick-map.svg");
+  const std::string report = runner.read("tarnwick-map.svg");
+  r = runMap(runner.dir());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("The site picture and the report file are the same file"), std::string::npos) << r.err;
+  EXPECT_EQ(runner.read("tarnwick-map.svg"), report);
+}
+
+// What tarnwick says of a met file whose header does not match, said alike;
+// a device is no run file; a folder that cannot be entered is a usage error.
+TEST_F(FinishedRun, FaultsAreSaidAsTheRunSaysThem) {
+  const fs::path dir = runner.dir();
+  DeckRunner twin;
+  twin.copyDeck(dir);
+  std::string met = twin.read("intersection.met");
+  met.replace(0, met.find_first_of(" ,"), "99999");
+  twin.write("intersection.met", met);
+  ASSERT_EQ(twin.run(), 1);
+  const std::string said = twin.errors().substr(twin.errors().rfind("tarnwick: ") + 10);
+  const std::string goodMet = runner.read("intersection.met");
+  runner.write("intersection.met", met);
+  MapResult r = runMap(dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tarnwick-map: " + (dir / said).string());  // the place as the map names the file
+  runner.write("intersection.met", goodMet);
+
+  std::string control = runner.read("tarnk.ctl");
+  control.replace(control.find("intersection.csv"), 16, "'/dev/null'");
+  runner.write("tarnk.ctl", control);
+  r = runMap(dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("/dev/null is not a regular file"), std::string::npos) << r.err;
+
+  r = runMap(dir / "no such folder");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tarnwick-map: cannot change to the directory " + (dir / "no such folder").string() +
+                       ": No such file or directory\n");
 }

@@ -59,4 +59,9 @@ TEST(ReadTimeSeries, FaultsNameTheFileAndLine) {
   EXPECT_EQ(errorOf(kHeading), "tarnk.pos: no name line (YYYY,MM,DD,HH,JDY,...) was found");
   EXPECT_EQ(errorOf(names + "2024, 1,15, 1,  15,    1.06\r\n"), "tarnk.pos, line 8: expected 7 fields, found 6");
   EXPECT_EQ(errorOf(names + "2024, 1,15, 1,  15,    1.06,    x.5\r\n"), "tarnk.pos, line 8: \"x.5\" is not a number");
+  // Nothing the run writes: no point could be drawn from them.
+  EXPECT_EQ(errorOf(names + "2024, 1,15, 1,  15,    1.06,    inf\r\n"), "tarnk.pos, line 8: \"inf\" is not a number");
+  EXPECT_EQ(errorOf(names + "2024, 1,15, 1,  15,    nan,    1.0\r\n"), "tarnk.pos, line 8: \"nan\" is not a number");
+  EXPECT_EQ(errorOf(names + "2024, 1,15, 1,  15,    1.06,    2.1"),
+            "tarnk.pos, line 8: the line has no line end (the file was cut short)");
 }
