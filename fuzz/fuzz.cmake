@@ -19,6 +19,7 @@ if(TARNWICK_FUZZ)
   tarnwick_lane_kernel_options()
   add_library(tarnwick_fuzz_core STATIC ${TARNWICK_SOURCES})
   target_include_directories(tarnwick_fuzz_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tarnwick_fuzz_core PUBLIC hwy::hwy)
   target_compile_options(tarnwick_fuzz_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                          -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   foreach(name ${TARNWICK_FUZZ_TARGETS})
