@@ -4,12 +4,12 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure build programs demo test bench check-tabled-math sanitize fuzz clean test-deps
+.PHONY: all configure build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps
 
 all: build
 
 # CMake's configure report goes to a log; it is shown when configuring fails.
-configure:
+configure: engine-deps
 	@mkdir -p $(BUILD)
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >$(BUILD)/configure.log \
 	  || { cat $(BUILD)/configure.log; exit 1; }
@@ -39,13 +39,15 @@ test: test-deps build
 bench: build
 	bench/run_bench.sh $(BUILD)
 
-# The lane kernels' tabled exponential and power against the C library's
-# expf and powf, at every float argument (several minutes; not part of
-# `make test`).
-check-tabled-math: build
-	${CXX} -std=c++20 -O2 -ffp-contract=off -Isrc tests/dispersion/tabled_math_check.cc \
-	  $(BUILD)/libtarnwick_core.a -pthread -o $(BUILD)/tabled_math_check
-	$(BUILD)/tabled_math_check
+# The program's exponential, power and arc tangent, one at a time and in
+# the lanes of every instruction set this processor runs, against the
+# digests of the C library's results (tests/core/elementary_math_digests.txt)
+# at every float argument, every x for each exponent used and 2^30 random
+# pairs (hours on two threads; not part of `make test`). CHECK_ARGS narrows
+# it, e.g. CHECK_ARGS="--forms scalar,AVX2 --families exp,atan".
+check-elementary-math: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target elementary_math_check
+	$(BUILD)/tests/elementary_math_check $(CHECK_ARGS)
 
 sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
@@ -61,15 +63,37 @@ fuzz:
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzzers
 
-# What the tests need beyond the compiler, CMake and GoogleTest (Debian
-# packages): PROJ and nlohmann-json for tarnwick-deck, GNU parallel for the
-# many-decks recipe. As root the missing ones are installed, quietly unless
-# that fails; otherwise the exact install command is printed and make stops.
-# Chromium, for the test of tarnwick-map --html, is installed the same way
-# when it can be; where it cannot, that test is skipped and says so.
+# Debian packages beyond the compiler and CMake: Highway for the program
+# itself (`make demo`); for the tests also PROJ and nlohmann-json for
+# tarnwick-deck, and GNU parallel for the many-decks recipe. As root the
+# missing ones are installed, quietly unless that fails; otherwise the exact
+# install command is printed and make stops. Chromium, for the test of
+# tarnwick-map --html, is installed the same way when it can be; where it
+# cannot, that test is skipped and says so.
+ENGINE_PACKAGES = libhwy-dev
 TEST_PACKAGES = libproj-dev nlohmann-json3-dev parallel
 BROWSER_PACKAGES = chromium
-test-deps:
+define install_missing
+	@missing=""; \
+	for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    log=$$(mktemp); \
+	    { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; } >$$log 2>&1 \
+	      || { cat $$log; rm -f $$log; echo "Installing$$missing failed."; exit 1; }; \
+	    rm -f $$log; \
+	  else \
+	    echo "$(2) need$$missing. Install with:"; \
+	    echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+endef
+engine-deps:
+	$(call install_missing,$(ENGINE_PACKAGES),The programs)
+test-deps: engine-deps
 	@missing=""; \
 	for p in $(BROWSER_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
@@ -81,19 +105,4 @@ test-deps:
 	  echo "Without$$missing the test of tarnwick-map --html is skipped. Install with:"; \
 	  echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
 	fi
-	@missing=""; \
-	for p in $(TEST_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    log=$$(mktemp); \
-	    { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; } >$$log 2>&1 \
-	      || { cat $$log; rm -f $$log; echo "Installing$$missing failed."; exit 1; }; \
-	    rm -f $$log; \
-	  else \
-	    echo "The tests need$$missing. Install with:"; \
-	    echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
-	    exit 1; \
-	  fi; \
-	fi
+	$(call install_missing,$(TEST_PACKAGES),The tests)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/elementary_math.h"
 #include "core/run_state.h"
 
 namespace {
@@ -18,19 +19,19 @@ constexpr float kLnDistanceRatio = 9.2103405f;
 
 }  // namespace
 
-// Everything in single precision: std::pow, std::log and std::exp take
-// their float overloads here.
+// Everything in single precision: ownPow, std::log (its float overload)
+// and ownExp.
 void setupDispersion(RunState& state) {
   DispersionCoefficients& d = state.dispersion;
-  const float fT = std::pow(state.ATIM / 3.0f, 0.2f);
-  const float fY = std::pow(state.Z0 / 3.0f, 0.2f);
-  const float fY10k = std::pow(state.Z0 / 3.0f, 0.07f);
-  const float fZ = std::pow(state.Z0 / 10.0f, 0.07f);
+  const float fT = ownPow(state.ATIM / 3.0f, 0.2f);
+  const float fY = ownPow(state.Z0 / 3.0f, 0.2f);
+  const float fY10k = ownPow(state.Z0 / 3.0f, 0.07f);
+  const float fZ = ownPow(state.Z0 / 10.0f, 0.07f);
 
   for (int k = 1; k <= 6; ++k) {
     d.lnSigmaZ10k[k] = std::log(kSigmaZ10kBase[k] * fZ * fT);
     const float s1 = std::log(kSigmaY1Base[k] * fY * fT);
-    d.sigmaYCoef[k] = std::exp(s1);
+    d.sigmaYCoef[k] = ownExp(s1);
     const float s10k = std::log(kSigmaY10kBase[k] * fT * fY10k);
     d.sigmaYExp[k] = (s10k - s1) / kLnDistanceRatio;
   }

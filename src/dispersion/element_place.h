@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/elementary_math.h"
 #include "dispersion/element_plume.h"
 
 // Whether alpha >= beta with beta = atan(w / m) in single precision. The
@@ -16,7 +17,7 @@
 inline bool alphaAtLeastBeta(const PlumeLink& link, float m) {
   if (m > link.mAlphaAbove) return true;
   if (m < link.mAlphaBelow) return false;
-  return link.alphaD >= static_cast<double>(std::atan(link.w / m));
+  return link.alphaD >= static_cast<double>(ownAtan(link.w / m));
 }
 
 // The element's place; false when it lies wholly downwind of the receptor

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/elementary_math.h"
+
 // Single precision is the working precision: every std:: function below is
 // called with float arguments and so takes its float overload. The few values
 // formed in double precision (the downwind and crosswind distances, F0, the
@@ -44,7 +46,7 @@ struct Spreads {
 
 Spreads verticalSpreadsAt(const PlumeHour& hour, const PlumeLink& link, float x) {
   Spreads s;
-  s.sigmaZ = link.az * std::pow(x, link.bz);
+  s.sigmaZ = link.az * ownPow(x, link.bz);
   const float uSigma = hour.U * s.sigmaZ;
   s.K = s.sigmaZ * uSigma / (x + x);
   s.F0 = kF0Numerator / static_cast<double>(uSigma);  // in double precision
@@ -67,14 +69,14 @@ bool depositionTerm(const PlumeHour& hour, const PlumeReceptor& r, const Spreads
   if (a > kDepositionDropAbove) return false;
   const float Ef = erfcApproximation(a);
   const float t = s.sigmaZ * hour.v1 / s.K;
-  Dp = s.sigmaZ * r.v1Sqrt2Pi * std::exp(r.v1HsPlusZ / s.K + 0.5f * (t * t)) * Ef / s.K;
+  Dp = s.sigmaZ * r.v1Sqrt2Pi * ownExp(r.v1HsPlusZ / s.K + 0.5f * (t * t)) * Ef / s.K;
   Dp = std::min(kDepositionMost, Dp);
   return true;
 }
 
 float settlingFactor(const PlumeHour& hour, const PlumeReceptor& r, const Spreads& s) {
   const float t = s.sigmaZ * hour.VS / s.K;
-  return std::exp(-r.vsZMinusHs / (s.K + s.K) - 0.125f * (t * t));
+  return ownExp(-r.vsZMinusHs / (s.K + s.K) - 0.125f * (t * t));
 }
 
 // True when every edge of the trapezoid lies on one side, more than five
@@ -128,15 +130,15 @@ float tailProbability(float y, float sigma) {
   const float T2 = T * T;
   const float T3 = T2 * T;
   const float T4 = T2 * T2;
-  return kTailScale * std::exp(-0.5f * Zt * Zt) *
+  return kTailScale * ownExp(-0.5f * Zt * Zt) *
          (T * (kTailB1 - kTailB2 * T + kTailB4 * T4) + (kTailB3 * T3 - kTailB5 * T4));
 }
 
-float cutExp(float t) { return t > kCutExpBelow ? std::exp(t) : 0.0f; }
+float cutExp(float t) { return t > kCutExpBelow ? ownExp(t) : 0.0f; }
 
 float erfcApproximation(float a) {
   const float T = 1 / (1 + kErfcT * a);
-  return ((kErfcA1 * T - kErfcA2) * T + kErfcA3) * T * std::exp(-(a * a));
+  return ((kErfcA1 * T - kErfcA2) * T + kErfcA3) * T * ownExp(-(a * a));
 }
 
 void completePlumeLink(PlumeLink& link) {
@@ -196,7 +198,7 @@ ElementResult placedElementContribution(const PlumeHour& hour, const PlumeLink& 
     x = (x + chord) * 0.5f;
   }
 
-  const float sigmaY = hour.ay * std::pow(x, hour.by);
+  const float sigmaY = hour.ay * ownPow(x, hour.by);
   // Where every crosswind band is zero the amount is zero whatever the
   // vertical terms, which then need not be computed.
   const bool zeroBandsGiveZero = link.zeroBandsGiveZero && x >= kTameXMin && x <= kTameXMax;

@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "core/elementary_math.h"
+
 const float* growthPowers(float g) {
   static const auto tables = [] {
     std::array<std::array<float, kTabledPowers>, 4> t{};
     // Read through volatile so that the compiler cannot fold the powers with
-    // its own (differently rounded) arithmetic: the walk must see std::pow's bits.
+    // its own (differently rounded) arithmetic: the walk must see ownPow's bits.
     static volatile const float ratios[4] = {1.1f, 1.5f, 2.0f, 4.0f};
     for (int i = 0; i < 4; ++i)
-      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = std::pow(ratios[i], static_cast<float>(n));
+      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = ownPow(ratios[i], static_cast<float>(n));
     return t;
   }();
   if (g == 1.1f) return tables[0].data();
@@ -26,7 +28,7 @@ void buildLadder(ElementLadder& ladder, float W, float g) {
   ladder.ends[0] = 0;
   ladder.ends[1] = W;
   for (int k = 1; k + 1 < kLadderSize; ++k) {
-    const float gk = powers ? powers[k] : std::pow(g, static_cast<float>(k));
+    const float gk = powers ? powers[k] : ownPow(g, static_cast<float>(k));
     ladder.ends[k + 1] = ladder.ends[k] + W * gk;
   }
   ladder.ascending = true;

@@ -7,11 +7,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/elementary_math.h"
 #include "dispersion/element_ladder.h"
 #include "dispersion/element_plume.h"
 
 // Powers g^n of the growth ratio g for n = 0 .. kTabledPowers - 1, computed
-// once with std::pow and so equal to it bit for bit; null when g is not one
+// once with ownPow and so equal to it bit for bit; null when g is not one
 // of the four ratios of the element walk.
 constexpr int kTabledPowers = 128;
 const float* growthPowers(float g);
@@ -47,7 +48,7 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
         for (int j = kFirstEnds; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
     }
     float e1 = k == 0 ? 0.0f : dir * ends[k];
-    float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * std::pow(ladder.g, static_cast<float>(k));
+    float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * ownPow(ladder.g, static_cast<float>(k));
     bool phaseEnds = false;
     for (int taken = 0;; ++taken) {  // an element
       if (taken == kMaxPhaseElements) return std::numeric_limits<float>::quiet_NaN();
@@ -85,7 +86,7 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
       // Only the last element of a phase is clipped, so e2 is still the unclipped end.
       ++k;
       e1 = e2;
-      e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e2 + step * std::pow(ladder.g, static_cast<float>(k));
+      e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e2 + step * ownPow(ladder.g, static_cast<float>(k));
     }
     // The upwind phase has ended; walk downwind only if the link reaches there.
     if (uDn >= 0) return sum;

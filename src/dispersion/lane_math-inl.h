@@ -1,36 +1,314 @@
-// STAND-IN until the program's own lane functions land: the C library, lane by lane.
+// The program's own exponential, power and arc tangent across the lanes of
+// a vector, each lane giving the bits that ownExp, ownPow and ownAtan
+// (core/elementary_math.h) give for its argument: the same tables
+// (core/elementary_math_constants.h), the same operations in the same order
+// and precision, every special argument included. Every lane is computed;
+// which lanes count is the caller's business. Only exactly rounded
+// operations are used (add, subtract, multiply, divide, compares, selects,
+// conversions, bit operations, table look-ups), and exactMulAdd where a step
+// is a fused multiply-add, so that every instruction set gives the same
+// bits. Vectors are never held in arrays or structures and the lane count is
+// taken when the code runs, so the source suits scalable vectors too.
+//
+// A per-target header: include it after hwy/foreach_target.h (or alone, for
+// the static target) and use it inside the target's namespace.
+
 #if defined(TARNWICK_LANE_MATH_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef TARNWICK_LANE_MATH_INL_H_
 #undef TARNWICK_LANE_MATH_INL_H_
 #else
 #define TARNWICK_LANE_MATH_INL_H_
 #endif
-#include <cmath>
-#include "hwy/highway.h"
+
+#include <cstdint>
+
+#include "core/elementary_math.h"
+#include "core/elementary_math_constants.h"
+#include <hwy/highway.h>
+
 HWY_BEFORE_NAMESPACE();
 namespace tarnwick {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
-template <class DF> hn::Vec<DF> expLanes(DF df, hn::Vec<DF> t) {
-  alignas(64) float a[HWY_MAX_BYTES / 4];
-  hn::StoreU(t, df, a);
-  for (size_t i = 0; i < hn::Lanes(df); ++i) a[i] = std::exp(a[i]);
-  return hn::LoadU(df, a);
+
+namespace lane_math_detail {
+
+namespace em = ::elementary;
+
+// a * b + c rounded once where every part of Boldo and Melquiond's sum is an
+// ordinary double (the range of ::exactMulAdd's own fast way).
+template <class DD>
+hn::Vec<DD> mulAddInRange(DD dd, hn::Vec<DD> a, hn::Vec<DD> b, hn::Vec<DD> c) {
+  const hn::RebindToUnsigned<DD> du;
+  const auto splitter = hn::Set(dd, 134217729.0);  // 2^27 + 1
+  // The exact product (Dekker, with Veltkamp's split).
+  const auto product = hn::Mul(a, b);
+  const auto ta = hn::Mul(splitter, a), tb = hn::Mul(splitter, b);
+  const auto aHigh = hn::Sub(ta, hn::Sub(ta, a)), aLow = hn::Sub(a, aHigh);
+  const auto bHigh = hn::Sub(tb, hn::Sub(tb, b)), bLow = hn::Sub(b, bHigh);
+  const auto productError =
+      hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(aHigh, bHigh), product), hn::Mul(aHigh, bLow)), hn::Mul(aLow, bHigh)),
+              hn::Mul(aLow, bLow));
+  // c plus the product's high part, exactly (two-sum).
+  const auto sum = hn::Add(c, product);
+  const auto productPart = hn::Sub(sum, c);
+  const auto sumError = hn::Add(hn::Sub(c, hn::Sub(sum, productPart)), hn::Sub(product, productPart));
+  // The two errors added, rounded to odd.
+  const auto low = hn::Add(sumError, productError);
+  const auto lowPart = hn::Sub(low, sumError);
+  const auto lowError = hn::Add(hn::Sub(sumError, hn::Sub(low, lowPart)), hn::Sub(productError, lowPart));
+  const auto lowBits = hn::BitCast(du, low);
+  const auto inexactEven = hn::And(hn::Ne(lowError, hn::Zero(dd)),
+                                   hn::RebindMask(dd, hn::Eq(hn::And(lowBits, hn::Set(du, 1)), hn::Zero(du))));
+  // Its odd neighbour on the exact side: one more in magnitude when the
+  // error has the sum's sign, one less otherwise.
+  const auto sameSign = hn::RebindMask(
+      dd, hn::Eq(hn::ShiftRight<63>(hn::Xor(lowBits, hn::BitCast(du, lowError))), hn::Zero(du)));
+  const auto step = hn::IfThenElse(hn::RebindMask(du, sameSign), hn::Set(du, 1), hn::Set(du, ~std::uint64_t{0}));
+  const auto odd = hn::BitCast(dd, hn::Add(lowBits, hn::IfThenElseZero(hn::RebindMask(du, inexactEven), step)));
+  return hn::Add(sum, odd);
 }
-template <class DF> hn::Vec<DF> atanLanes(DF df, hn::Vec<DF> t) {
-  alignas(64) float a[HWY_MAX_BYTES / 4];
-  hn::StoreU(t, df, a);
-  for (size_t i = 0; i < hn::Lanes(df); ++i) a[i] = std::atan(a[i]);
-  return hn::LoadU(df, a);
+
+// Whether a double lies where mulAddInRange is exact: 2^-450 to 2^500 in magnitude.
+template <class DD>
+hn::Mask<DD> inMulAddRange(DD dd, hn::Vec<DD> v) {
+  const hn::RebindToSigned<DD> di;
+  const auto biased = hn::And(hn::ShiftRight<52>(hn::BitCast(di, v)), hn::Set(di, 0x7ff));
+  return hn::RebindMask(dd, hn::And(hn::Gt(biased, hn::Set(di, 1023 - 450 - 1)), hn::Lt(biased, hn::Set(di, 1023 + 500))));
 }
-template <class DF> hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
-  alignas(64) float a[HWY_MAX_BYTES / 4], b[HWY_MAX_BYTES / 4];
-  hn::StoreU(x, df, a);
-  hn::StoreU(y, df, b);
-  for (size_t i = 0; i < hn::Lanes(df); ++i) a[i] = std::pow(a[i], b[i]);
-  return hn::LoadU(df, a);
+
+}  // namespace lane_math_detail
+
+// a * b + c rounded once, per lane: the processor's fused multiply-add where
+// the target has one, otherwise the exact sum of ::exactMulAdd; lanes beyond
+// its fast range (zeros, infinities, not a number, extreme magnitudes; none
+// arise in the exponential or the power) are handed to ::exactMulAdd itself.
+template <class DD>
+hn::Vec<DD> exactMulAdd(DD dd, hn::Vec<DD> a, hn::Vec<DD> b, hn::Vec<DD> c) {
+#if HWY_NATIVE_FMA
+  (void)dd;
+  return hn::MulAdd(a, b, c);
+#else
+  namespace lm = lane_math_detail;
+  const auto result = lm::mulAddInRange(dd, a, b, c);
+  const auto fast = hn::And(hn::And(lm::inMulAddRange(dd, a), lm::inMulAddRange(dd, b)), lm::inMulAddRange(dd, c));
+  if (HWY_LIKELY(hn::AllTrue(dd, fast))) return result;
+  const size_t lanes = hn::Lanes(dd);
+  HWY_ALIGN double va[HWY_MAX_BYTES / sizeof(double)], vb[HWY_MAX_BYTES / sizeof(double)],
+      vc[HWY_MAX_BYTES / sizeof(double)], vr[HWY_MAX_BYTES / sizeof(double)];
+  hn::Store(a, dd, va);
+  hn::Store(b, dd, vb);
+  hn::Store(c, dd, vc);
+  for (size_t i = 0; i < lanes; ++i) vr[i] = ::exactMulAdd(va[i], vb[i], vc[i]);
+  return hn::IfThenElse(fast, result, hn::Load(dd, vr));
+#endif
 }
+
+namespace lane_math_detail {
+
+// y s rounded to single, y = 1 + c2 r + c1 r^2 + c0 r^3 for the cubic c.
+template <class DD>
+hn::Vec<DD> scaledCubic(DD dd, const double (&c)[3], hn::Vec<DD> r, hn::Vec<DD> s) {
+  const auto z = exactMulAdd(dd, hn::Set(dd, c[0]), r, hn::Set(dd, c[1]));
+  const auto r2 = hn::Mul(r, r);
+  auto y = exactMulAdd(dd, hn::Set(dd, c[2]), r, hn::Set(dd, 1.0));
+  y = exactMulAdd(dd, z, r2, y);
+  return hn::Mul(y, s);
+}
+
+// 2^(k/32), negated by the sign bias, for k in the low bits of shifted.
+template <class DD>
+hn::Vec<DD> powerOfTwo(DD dd, hn::Vec<DD> shifted, hn::Vec<hn::RebindToUnsigned<DD>> signBias) {
+  const hn::RebindToUnsigned<DD> du;
+  const hn::RebindToSigned<DD> di;
+  const auto k = hn::BitCast(du, shifted);
+  const auto entry = hn::GatherIndex(du, reinterpret_cast<const std::uint64_t*>(em::kPowersOfTwo),
+                                     hn::BitCast(di, hn::And(k, hn::Set(du, 31))));
+  return hn::BitCast(dd, hn::Add(entry, hn::ShiftLeft<em::kPowerOfTwoShift>(hn::Add(k, signBias))));
+}
+
+// v rounded to single as a conversion rounds it: half the last place beyond
+// the largest float or more is infinite (where Highway's one-lane target
+// would hold it at the largest float).
+template <class DF, class DD>
+hn::Vec<DF> toSingle(DF df, DD dd, hn::Vec<DD> v) {
+  const auto narrow = hn::DemoteTo(df, v);
+  const auto beyond = hn::Ge(hn::Abs(v), hn::Set(dd, 0x1.ffffffp127));
+  const auto flag = hn::DemoteTo(df, hn::IfThenElseZero(beyond, hn::Set(dd, 1.0)));
+  return hn::IfThenElse(hn::Eq(flag, hn::Set(df, 1.0f)), hn::CopySignToAbs(hn::Inf(df), narrow), narrow);
+}
+
+}  // namespace lane_math_detail
+
+// e^t per lane.
+template <class DF>
+hn::Vec<DF> expLanes(DF df, hn::Vec<DF> t) {
+  namespace lm = lane_math_detail;
+  namespace em = ::elementary;
+  const hn::Rebind<double, DF> dd;
+  const hn::RebindToUnsigned<DF> du;
+  // t / ln 2 = (k + r) / 32 with k a whole number and |r| <= 1/2.
+  const auto xd = hn::PromoteTo(dd, t);
+  const auto scale = hn::Set(dd, em::kThirtyTwoOverLn2), shift = hn::Set(dd, em::kRoundingShift);
+  const auto shifted = exactMulAdd(dd, scale, xd, shift);
+  const auto kd = hn::Sub(shifted, shift);
+  const auto r = exactMulAdd(dd, scale, xd, hn::Neg(kd));
+  const auto s = lm::powerOfTwo(dd, shifted, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
+  auto e = lm::toSingle(df, dd, lm::scaledCubic(dd, em::kExpPoly, r, s));
+  // The ends of the range, infinities and not a number.
+  e = hn::IfThenElse(hn::Lt(t, hn::Set(df, em::kExpSmallestBelow)), hn::BitCast(df, hn::Set(du, 1)), e);
+  e = hn::IfThenElse(hn::Lt(t, hn::Set(df, em::kExpZeroBelow)), hn::Zero(df), e);
+  e = hn::IfThenElse(hn::Gt(t, hn::Set(df, em::kExpOverflowAbove)), hn::Inf(df), e);
+  return hn::IfThenElse(hn::IsNaN(t), hn::Or(t, hn::BitCast(df, hn::Set(du, em::kQuietBit))), e);
+}
+
+// x^y per lane.
+template <class DF>
+hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
+  namespace lm = lane_math_detail;
+  namespace em = ::elementary;
+  const hn::Rebind<double, DF> dd;
+  const hn::RebindToUnsigned<decltype(dd)> du64;
+  const hn::RebindToSigned<decltype(dd)> di64;
+  const hn::RebindToUnsigned<DF> du;
+  const hn::RebindToSigned<DF> di;
+  const auto ix = hn::BitCast(di, x), iy = hn::BitCast(di, y);
+  const auto zero = hn::Zero(di);
+  const auto magnitudeMask = hn::Set(di, 0x7fffffff);
+  const auto ax = hn::And(ix, magnitudeMask), ay = hn::And(iy, magnitudeMask);
+  const auto infinity = hn::Set(di, 0x7f800000);
+  const auto quietBit = hn::Set(di, static_cast<std::int32_t>(em::kQuietBit));
+  const auto xNegative = hn::Lt(ix, zero), yNegative = hn::Lt(iy, zero);
+  const auto xNaN = hn::Gt(ax, infinity), yNaN = hn::Gt(ay, infinity);
+  const auto largestFinite = hn::Set(di, 0x7f7fffff);
+  const auto xSpecial = hn::Or(hn::Eq(ax, zero), hn::Gt(ax, largestFinite));  // 0, infinite or not a number
+  const auto ySpecial = hn::Or(hn::Eq(ay, zero), hn::Gt(ay, largestFinite));
+
+  // Whether y is a whole number, and an odd one (for y finite and not 0).
+  const auto e = hn::And(hn::ShiftRight<23>(iy), hn::Set(di, 0xff));
+  const auto fractionBits = hn::Sub(hn::Set(di, 0x7f + 23), e);  // below the units bit
+  const auto inWord = hn::And(hn::Gt(fractionBits, hn::Set(di, -1)), hn::Lt(fractionBits, hn::Set(di, 24)));
+  const auto units = hn::BitCast(di, hn::Set(du, 1) << hn::BitCast(du, hn::IfThenElseZero(inWord, fractionBits)));
+  const auto fractionSet = hn::Ne(hn::And(iy, hn::Sub(units, hn::Set(di, 1))), zero);
+  const auto notWhole = hn::Or(hn::Lt(e, hn::Set(di, 0x7f)), hn::And(inWord, fractionSet));
+  const auto odd = hn::AndNot(notWhole, hn::And(inWord, hn::Ne(hn::And(iy, units), zero)));
+  const auto negativeResult = hn::And(xNegative, odd);
+
+  // log2 |x|, a subnormal x scaled to a normal with its exponent wrapping below zero.
+  const auto subnormal = hn::Lt(ax, hn::Set(di, 0x00800000));
+  const auto scaledBits = hn::Sub(hn::BitCast(di, hn::Abs(hn::Mul(x, hn::Set(df, 0x1p23f)))), hn::Set(di, 23 << 23));
+  const auto bits = hn::BitCast(du, hn::IfThenElse(subnormal, scaledBits, ax));
+  const auto offset = hn::Sub(bits, hn::Set(du, em::kLog2Offset));
+  const auto point = hn::PromoteTo(di64, hn::BitCast(di, hn::And(hn::ShiftRight<19>(offset), hn::Set(du, 15))));
+  const auto top = hn::And(offset, hn::Set(du, 0xff800000u));
+  const auto z = hn::PromoteTo(dd, hn::BitCast(df, hn::Sub(bits, top)));
+  const auto k = hn::PromoteTo(dd, hn::ConvertTo(df, hn::ShiftRight<23>(hn::BitCast(di, top))));
+  const auto r = exactMulAdd(dd, z, hn::GatherIndex(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
+  const auto y0 = hn::Add(hn::GatherIndex(dd, em::kLog2C, point), k);
+  const auto r2 = hn::Mul(r, r);
+  const auto p5 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[0]), r, hn::Set(dd, em::kLog2Poly[1]));
+  const auto p3 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[2]), r, hn::Set(dd, em::kLog2Poly[3]));
+  const auto r4 = hn::Mul(r2, r2);
+  auto q = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[4]), r, y0);
+  q = exactMulAdd(dd, p3, r2, q);
+  const auto log2x = exactMulAdd(dd, p5, r4, q);
+  const auto yLog2x = hn::Mul(hn::PromoteTo(dd, y), log2x);
+
+  // 2^(y log2 x) = 2^(k/32 + r), its sign from the sign bias.
+  const auto signBias = hn::PromoteTo(
+      du64, hn::BitCast(du, hn::IfThenElseZero(negativeResult, hn::Set(di, static_cast<std::int32_t>(em::kPowSignBias)))));
+  const auto shift = hn::Set(dd, em::kRoundingShift32nds);
+  const auto shifted = hn::Add(yLog2x, shift);
+  const auto rk = hn::Sub(yLog2x, hn::Sub(shifted, shift));
+  auto result = lm::scaledCubic(dd, em::kExp2Poly, rk, lm::powerOfTwo(dd, shifted, signBias));
+  // |y log2 x| of 126 or more: the ends of the range.
+  const auto sign = hn::BitCast(dd, hn::ShiftLeft<47>(signBias));
+  const auto smallest = hn::BitCast(dd, hn::Set(du64, std::uint64_t{1023 - 149} << 52));  // 2^-149
+  result = hn::IfThenElse(hn::Lt(yLog2x, hn::Set(dd, em::kPowSmallestBelow)), hn::Or(sign, smallest), result);
+  result = hn::IfThenElse(hn::Le(yLog2x, hn::Set(dd, em::kPowZeroAtOrBelow)), sign, result);
+  result = hn::IfThenElse(hn::Gt(yLog2x, hn::Set(dd, em::kPowOverflowAbove)), hn::Or(sign, hn::Inf(dd)), result);
+  auto p = lm::toSingle(df, dd, result);
+
+  // A negative finite x to a y that is not a whole number.
+  p = hn::IfThenElse(hn::RebindMask(df, hn::And(xNegative, notWhole)), hn::BitCast(df, hn::Set(du, em::kInvalidNaN)), p);
+
+  // x of 0, infinite or not a number: x^2 signed as the result, inverted for a negative y.
+  const auto xQuiet = hn::BitCast(df, hn::Or(ix, quietBit));
+  auto x2 = hn::IfThenElse(hn::RebindMask(df, xNaN), xQuiet, hn::Mul(x, x));
+  x2 = hn::IfThenElse(hn::RebindMask(df, negativeResult), hn::Neg(x2), x2);
+  x2 = hn::IfThenElse(hn::RebindMask(df, hn::AndNot(xNaN, yNegative)), hn::Div(hn::Set(df, 1.0f), x2), x2);
+  p = hn::IfThenElse(hn::RebindMask(df, xSpecial), x2, p);
+
+  // y of 0, infinite or not a number.
+  const auto one = hn::Set(di, 0x3f800000);
+  const auto yQuiet = hn::BitCast(df, hn::Or(iy, quietBit));
+  const auto xSignaling = hn::AndNot(hn::Ne(hn::And(ix, quietBit), zero), xNaN);
+  const auto ySignaling = hn::AndNot(hn::Ne(hn::And(iy, quietBit), zero), yNaN);
+  const auto magnitudeBelowOne = hn::Lt(ax, one);
+  auto special = hn::IfThenElse(hn::RebindMask(df, hn::Not(hn::Xor(magnitudeBelowOne, hn::Not(yNegative)))), hn::Zero(df), hn::Inf(df));
+  special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ax, one)), hn::Set(df, 1.0f), special);
+  special = hn::IfThenElse(hn::RebindMask(df, hn::Or(xNaN, yNaN)), hn::IfThenElse(hn::RebindMask(df, xNaN), xQuiet, yQuiet), special);
+  special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ix, one)), hn::IfThenElse(hn::RebindMask(df, ySignaling), yQuiet, hn::Set(df, 1.0f)), special);
+  special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ay, zero)), hn::IfThenElse(hn::RebindMask(df, xSignaling), xQuiet, hn::Set(df, 1.0f)), special);
+  return hn::IfThenElse(hn::RebindMask(df, ySpecial), special, p);
+}
+
+// The arc tangent per lane, in single precision throughout.
+template <class DF>
+hn::Vec<DF> atanLanes(DF df, hn::Vec<DF> x) {
+  namespace em = ::elementary;
+  const hn::RebindToSigned<DF> di;
+  const auto ix = hn::And(hn::BitCast(di, x), hn::Set(di, 0x7fffffff));
+  const auto below = [&](std::uint32_t bound) { return hn::RebindMask(df, hn::Lt(ix, hn::Set(di, static_cast<std::int32_t>(bound)))); };
+  const auto ax = hn::Abs(x);
+  const auto one = hn::Set(df, 1.0f), two = hn::Set(df, 2.0f), threeHalves = hn::Set(df, 1.5f);
+  // atan x = atan c + atan((|x| - c) / (1 + c |x|)) for c of 1/2, 1, 3/2 or infinity.
+  const auto reduced = below(em::kAtanReduced), belowHalf = below(em::kAtanBelowHalfEnd),
+             belowOne = below(em::kAtanBelowOneEnd), belowThreeHalves = below(em::kAtanBelowThreeHalvesEnd);
+  auto num = hn::Neg(one), den = ax;
+  auto hi = hn::Set(df, em::kAtanHigh[3]), lo = hn::Set(df, em::kAtanLow[3]);
+  num = hn::IfThenElse(belowThreeHalves, hn::Sub(ax, threeHalves), num);
+  den = hn::IfThenElse(belowThreeHalves, hn::Add(one, hn::Mul(threeHalves, ax)), den);
+  hi = hn::IfThenElse(belowThreeHalves, hn::Set(df, em::kAtanHigh[2]), hi);
+  lo = hn::IfThenElse(belowThreeHalves, hn::Set(df, em::kAtanLow[2]), lo);
+  num = hn::IfThenElse(belowOne, hn::Sub(ax, one), num);
+  den = hn::IfThenElse(belowOne, hn::Add(ax, one), den);
+  hi = hn::IfThenElse(belowOne, hn::Set(df, em::kAtanHigh[1]), hi);
+  lo = hn::IfThenElse(belowOne, hn::Set(df, em::kAtanLow[1]), lo);
+  num = hn::IfThenElse(belowHalf, hn::Sub(hn::Mul(two, ax), one), num);
+  den = hn::IfThenElse(belowHalf, hn::Add(two, ax), den);
+  hi = hn::IfThenElse(belowHalf, hn::Set(df, em::kAtanHigh[0]), hi);
+  lo = hn::IfThenElse(belowHalf, hn::Set(df, em::kAtanLow[0]), lo);
+  const auto t = hn::IfThenElse(reduced, x, hn::Div(num, den));
+
+  const auto z = hn::Mul(t, t);
+  const auto w = hn::Mul(z, z);
+  const auto c = [&](int i) { return hn::Set(df, em::kAtanPoly[i]); };
+  // The odd and even terms of the polynomial summed apart.
+  auto s1 = hn::Add(c(8), hn::Mul(w, c(10)));
+  s1 = hn::Add(c(6), hn::Mul(w, s1));
+  s1 = hn::Add(c(4), hn::Mul(w, s1));
+  s1 = hn::Add(c(2), hn::Mul(w, s1));
+  s1 = hn::Mul(z, hn::Add(c(0), hn::Mul(w, s1)));
+  auto s2 = hn::Add(c(7), hn::Mul(w, c(9)));
+  s2 = hn::Add(c(5), hn::Mul(w, s2));
+  s2 = hn::Add(c(3), hn::Mul(w, s2));
+  s2 = hn::Mul(w, hn::Add(c(1), hn::Mul(w, s2)));
+  const auto tail = hn::Mul(t, hn::Add(s1, s2));
+  auto result = hn::Sub(hi, hn::Sub(hn::Sub(tail, lo), t));
+  result = hn::CopySignToAbs(result, x);
+  result = hn::IfThenElse(reduced, hn::Sub(t, tail), result);
+  // Tiny and huge arguments, infinities and not a number.
+  result = hn::IfThenElse(below(em::kAtanTiny), x, result);
+  const auto halfPi = hn::Add(hn::Set(df, em::kAtanHigh[3]), hn::Set(df, em::kAtanLow[3]));
+  result = hn::IfThenElse(hn::Not(below(em::kAtanHuge)), hn::CopySignToAbs(halfPi, x), result);
+  const hn::RebindToUnsigned<DF> du;
+  return hn::IfThenElse(hn::IsNaN(x), hn::Or(x, hn::BitCast(df, hn::Set(du, em::kQuietBit))), result);
+}
+
+// NOLINTNEXTLINE(google-readability-namespace-comments)
 }  // namespace HWY_NAMESPACE
 }  // namespace tarnwick
 HWY_AFTER_NAMESPACE();
-#endif
+
+#endif  // TARNWICK_LANE_MATH_INL_H_

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/elementary_math.h"
 #include "core/run_state.h"
 
 // Single precision unless a value is declared double; std:: functions called
@@ -62,7 +63,7 @@ HourSetup setupHour(const RunState& state) {
   h.cosA = std::cos(A);
   h.sinA = std::sin(A);
   // The same power for every link, so taken once.
-  h.Tf = std::pow(state.ATIM / 30, 0.2f);
+  h.Tf = ownPow(state.ATIM / 30, 0.2f);
   h.lnSigmaZ10k = d.lnSigmaZ10k[k];
   h.plume.U = met.windSpeed;
   h.plume.k = k;
@@ -112,14 +113,14 @@ LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& lin
   p.sinAlpha = static_cast<float>(std::sin(alphaD));
   p.cosAlpha = static_cast<float>(std::cos(alphaD));
   p.tanAlpha = static_cast<float>(std::tan(alphaD));
-  p.delta = link.H < -1.5f ? 0.72f * std::pow(std::fabs(link.H), 0.83f) : 1.0f;
+  p.delta = link.H < -1.5f ? 0.72f * ownPow(std::fabs(link.H), 0.83f) : 1.0f;
 
   const float U = hour.plume.U;
   const float s0 = ((p.w * p.delta) / U * 0.11f + 1.8f) * hour.Tf;
   const float lnS0 = std::log(s0);
   const float lnW = std::log(p.w);
   p.bz = (hour.lnSigmaZ10k - lnS0) / (kLnDistanceRatio - lnW);
-  p.az = std::exp(0.5f * ((lnS0 + hour.lnSigmaZ10k) - p.bz * (lnW + kLnDistanceRatio)));
+  p.az = ownExp(0.5f * ((lnS0 + hour.lnSigmaZ10k) - p.bz * (lnW + kLnDistanceRatio)));
   completePlumeLink(p);
   p.zeroBandsGiveZero = zeroBandsGiveZeroAmount(hour.plume, p);
   return ls;
