@@ -182,7 +182,13 @@ int runDeckProgram(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     return buildAndWrite(options, out, err);
   } catch (const DeckError& e) {
-    err << "tarnwick-deck: " << e.what() << "\n";
+    // One line for each fault.
+    const std::string faults = e.what();
+    for (std::size_t at = 0; at <= faults.size();) {
+      const std::size_t end = std::min(faults.find('\n', at), faults.size());
+      err << "tarnwick-deck: " << faults.substr(at, end - at) << "\n";
+      at = end + 1;
+    }
     return 1;
   }
 }
