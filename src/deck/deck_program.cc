@@ -158,6 +158,10 @@ int buildAndWrite(const Options& o, std::ostream& out, std::ostream& err) {
   out << "Wrote the deck " << o.output << ": " << deck.links.size() << " links, " << deck.receptors.size()
       << " receptors, tier " << deck.tier << "; local grid origin (longitude, latitude) " << origin << ".\n"
       << "Run it with: tarnwick -C " << o.output << "\n";
+  if (!deck.settings.defaultsApplied.empty()) {
+    out << "Defaults taken for what the run settings do not give:\n";
+    for (const std::string& d : deck.settings.defaultsApplied) out << "  " << d << "\n";
+  }
   return 0;
 }
 

@@ -106,6 +106,7 @@ std::string siteKeyText(const Deck& deck) {
   key["local_grid"] = deck.localGrid;
   key["origin"] = {{"longitude", deck.origin.lon}, {"latitude", deck.origin.lat}};
   key["units"] = "X metres east and Y metres north of the origin on the local grid";
+  key["defaults_applied"] = deck.settings.defaultsApplied;
   key["links"] = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < deck.links.size(); ++i) {
     const DeckLink& l = deck.links[i];
