@@ -4,21 +4,32 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps
 
 all: build
 
 # CMake's configure report goes to a log; it is shown when configuring fails.
+# The demo and the tests share $(BUILD) and each says whether the tests are
+# part of it: the demo's configuration needs neither GoogleTest nor Python,
+# the tests' needs both. CMAKE_FLAGS passes more settings to CMake.
+CMAKE_FLAGS ?=
+configure = @mkdir -p $(BUILD) && \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$(1) $(CMAKE_FLAGS) \
+	  >$(BUILD)/configure.log || { cat $(BUILD)/configure.log; exit 1; }
+
+# The tests need GoogleTest and Python: a demo's configuration that hid them
+# from CMake (CMAKE_FLAGS) does not hide them from the tests' in $(BUILD).
 configure: engine-deps
-	@mkdir -p $(BUILD)
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >$(BUILD)/configure.log \
-	  || { cat $(BUILD)/configure.log; exit 1; }
+	$(call configure,ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Python3=OFF)
+
+configure-programs: engine-deps
+	$(call configure,OFF)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The programs alone, without the tests.
-programs: configure
+programs: configure-programs
 	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick tarnwick-map tarnwick-compare
 
 demo: programs

@@ -24,6 +24,19 @@ std::string withPlace(const std::string& place, const std::string& text) {
   return place.empty() ? text : place + ": " + text;
 }
 
+constexpr std::size_t kFurtherLinesShown = 3;
+
+// " (2 more like it: lines 9, 12)"; "..." when more were met than are named.
+std::string furtherOnes(long long further, const std::vector<int>& lines) {
+  std::string text = " (" + std::to_string(further) + " more like it";
+  if (!lines.empty()) {
+    text += lines.size() == 1 ? ": line " : ": lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? ", " : "") + std::to_string(lines[i]);
+    if (further > static_cast<long long>(lines.size())) text += ", ...";
+  }
+  return text + ")";
+}
+
 std::string timeLeft(double seconds) {
   const long long s = static_cast<long long>(seconds + 0.5);
   if (s < 60) return std::to_string(s) + " s";
@@ -44,9 +57,16 @@ std::string stopText(const RunStop& stop) {
   return withPlace(stop.place, stop.said.empty() ? plainWords(stop.reason) : stop.said);
 }
 
+std::string Voice::inFolder(const std::string& place) const {
+  if (place.empty() || place.front() == '/') return place;
+  return folder + place;
+}
+
 void Voice::stop(const RunStop& stop) {
   writeWarnings();
-  line(stopText(stop));
+  RunStop inFolderPlace = stop;
+  inFolderPlace.place = inFolder(stop.place);
+  line(stopText(inFolderPlace));
 }
 
 void Voice::note(const std::string& text) {
@@ -56,10 +76,12 @@ void Voice::note(const std::string& text) {
 void Voice::warn(const std::string& kind, const std::string& file, int line, const std::string& text) {
   const auto [at, isNew] = warningIndex_.try_emplace(kind + '\n' + file, warnings_.size());
   if (!isNew) {
-    warnings_[at->second].further += 1;
+    Warning& w = warnings_[at->second];
+    w.further += 1;
+    if (line > 0 && w.furtherLines.size() < kFurtherLinesShown) w.furtherLines.push_back(line);
     return;
   }
-  warnings_.push_back({file.empty() ? "" : placeOf(file, line), text});
+  warnings_.push_back({file.empty() ? "" : placeOf(file, line), text, 0, {}});
 }
 
 bool Voice::counted(const std::string& kind, const std::string& file) {
@@ -73,8 +95,8 @@ void Voice::writeWarnings() {
   for (; warningsWritten_ < warnings_.size(); ++warningsWritten_) {
     if (quiet) continue;
     const Warning& w = warnings_[warningsWritten_];
-    std::string text = "warning: " + withPlace(w.place, w.text);
-    if (w.further > 0) text += " (" + std::to_string(w.further) + " more like it)";
+    std::string text = "warning: " + withPlace(inFolder(w.place), w.text);
+    if (w.further > 0) text += furtherOnes(w.further, w.furtherLines);
     line(text);
   }
 }
@@ -82,8 +104,9 @@ void Voice::writeWarnings() {
 void Voice::progress(int pass, int passes, int day, int hour, long long done, long long total) {
   if (!showsProgress()) return;
   const auto now = std::chrono::steady_clock::now();
-  if (!progressStarted_) {
+  if (!progressStarted_ || pass != progressPass_) {
     progressStarted_ = true;
+    progressPass_ = pass;
     progressStart_ = now;
   } else if (progressShown_ && now - progressDrawn_ < progressInterval) {
     return;
@@ -95,7 +118,10 @@ void Voice::progress(int pass, int passes, int day, int hour, long long done, lo
   std::snprintf(text, sizeof text, "%starnwick: pass %d of %d, Julian day %d, hour %d: %d%%", kEraseLine, pass,
                 passes, day, hour, static_cast<int>(fraction * 100.0));
   std::string shown = text;
-  if (done > 0 && elapsed > 0.5) shown += ", about " + timeLeft(elapsed / fraction * (1.0 - fraction)) + " left";
+  if (done > 0 && elapsed > 0.5) {
+    shown += ", about " + timeLeft(elapsed / fraction * (1.0 - fraction)) + " left";
+    if (pass < passes) shown += " in this pass";
+  }
   *stream << shown << std::flush;
   progressShown_ = true;
 }

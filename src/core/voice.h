@@ -24,13 +24,19 @@ struct RunStop;
 //              almost surely a slip. `warn` keeps the first occurrence of each
 //              kind in each file; later ones only count. `writeWarnings`
 //              writes them, in the order they first occurred, each with the
-//              count of further occurrences ("(3 more like it)"), at the end
-//              of the run or before a stop's line.
+//              count of further occurrences and the first few of their lines
+//              ("(3 more like it: lines 9, 12, 15)"), at the end of the run or
+//              before a stop's line.
 //   Notes:     "tarnwick: text", for news that is neither (`note`).
 //   Progress:  one self-overwriting line while the hours are computed, only
 //              when standard error is a terminal (`terminal`); erased before
 //              any other line reaches the terminal and redrawn at the next
-//              hour; cleared at the end.
+//              hour; cleared at the end. Each pass is measured on its own:
+//              the second pass computes only the hours of the highest
+//              averages' windows, so the first pass's pace says nothing of it.
+//
+// With `-C DIR`, `folder` is DIR: the places of stops and warnings name
+// their files with it (a batch of decks says which deck spoke).
 //
 // `quiet` (--quiet) silences warnings, notes and progress; stop lines stay.
 class Voice {
@@ -38,6 +44,7 @@ class Voice {
   std::ostream* stream = nullptr;  // standard error; null: the run is silent
   bool quiet = false;
   bool terminal = false;  // standard error is a terminal: show progress
+  std::string folder;     // the -C folder, ending in '/'; empty without -C
   // Least time between two progress lines (tests set 0 to draw every hour).
   std::chrono::steady_clock::duration progressInterval = std::chrono::milliseconds(250);
 
@@ -55,7 +62,7 @@ class Voice {
   void writeWarnings();
 
   // Progress of the hour loop: pass P of N, the day and hour being computed,
-  // and the hours done of all hours of all passes.
+  // and the hours this pass has computed of all it computes.
   void progress(int pass, int passes, int day, int hour, long long done, long long total);
   // Removes the progress line from the terminal; it is drawn again at the
   // next hour. Called before any other line is written to the terminal.
@@ -68,6 +75,7 @@ class Voice {
   struct Warning {
     std::string place, text;
     long long further = 0;
+    std::vector<int> furtherLines;  // the first few lines of the further ones
   };
   std::map<std::string, std::size_t> warningIndex_;  // kind + file -> warnings_
   std::vector<Warning> warnings_;
@@ -75,9 +83,11 @@ class Voice {
 
   bool progressShown_ = false;
   bool progressStarted_ = false;
+  int progressPass_ = 0;
   std::chrono::steady_clock::time_point progressStart_, progressDrawn_;
 
   void line(const std::string& text);
+  std::string inFolder(const std::string& place) const;
 };
 
 // Standard output when it is the same terminal as standard error: every

@@ -101,28 +101,42 @@ void checkSegment(const FeatureProperties& p, const DeckLink& link, int segment)
                     metresText(link.W) + " m; the model refuses a link shorter than its width");
 }
 
+// Each property is checked on its own, so that one run reports every fault
+// of the feature.
 void addRoadLinks(const RoadFeature& road, const std::vector<std::vector<GeoPoint>>& parts, const LocalGrid& grid,
-                  const std::string& fileName, Deck& deck) {
+                  const std::string& fileName, Deck& deck, DeckFaults& faults) {
   const FeatureProperties p(road.properties, featurePlace(fileName, road.index, road.name));
-  const std::string name = p.text("name");
-  const std::string kind = p.optionalText("kind").value_or("free");
-  if (kind != "free" && kind != "queue") p.fail("kind", "must be \"free\" or \"queue\": \"" + kind + "\"");
+  std::string name;
   DeckLink base;
-  base.kind = kind == "queue" ? LinkKind::Queue : LinkKind::FreeFlow;
-  base.TYPE = p.text("type");
-  if (base.TYPE != "AG" && base.TYPE != "BR" && base.TYPE != "FL" && base.TYPE != "DP")
-    p.fail("type", "must be \"AG\", \"BR\", \"FL\" or \"DP\": \"" + base.TYPE + "\"");
-  base.H = p.number("height");
-  if (std::fabs(base.H) > 10) p.fail("height", "is " + metresText(base.H) + " m; the model takes sources within 10 m of the datum");
-  base.W = p.number("width");
-  if (!(base.W > 0)) p.fail("width", "must be greater than 0 m: " + metresText(base.W));
-  // The deck holds the width in centimetres; the run refuses a width of 0.00.
-  if (metresText(base.W) == "0.00")
-    p.fail("width", "is " + std::to_string(base.W) + " m, which the deck would write as 0.00 m; widths start at 0.01 m");
-  if (base.kind == LinkKind::Queue) {
-    base.lanes = p.wholeNumber("lanes");
-    if (base.lanes < 1) p.fail("lanes", "must be 1 or more: " + std::to_string(base.lanes));
-  }
+  bool good = faults.check([&] { name = p.text("name"); });
+  good &= faults.check([&] {
+    const std::string kind = p.optionalText("kind").value_or("free");
+    if (kind != "free" && kind != "queue") p.fail("kind", "must be \"free\" or \"queue\": \"" + kind + "\"");
+    base.kind = kind == "queue" ? LinkKind::Queue : LinkKind::FreeFlow;
+  });
+  good &= faults.check([&] {
+    base.TYPE = p.text("type");
+    if (base.TYPE != "AG" && base.TYPE != "BR" && base.TYPE != "FL" && base.TYPE != "DP")
+      p.fail("type", "must be \"AG\", \"BR\", \"FL\" or \"DP\": \"" + base.TYPE + "\"");
+  });
+  good &= faults.check([&] {
+    base.H = p.number("height");
+    if (std::fabs(base.H) > 10)
+      p.fail("height", "is " + metresText(base.H) + " m; the model takes sources within 10 m of the datum");
+  });
+  good &= faults.check([&] {
+    base.W = p.number("width");
+    if (!(base.W > 0)) p.fail("width", "must be greater than 0 m: " + metresText(base.W));
+    // The deck holds the width in centimetres; the run refuses a width of 0.00.
+    if (metresText(base.W) == "0.00")
+      p.fail("width", "is " + std::to_string(base.W) + " m, which the deck would write as 0.00 m; widths start at 0.01 m");
+  });
+  if (base.kind == LinkKind::Queue)
+    good &= faults.check([&] {
+      base.lanes = p.wholeNumber("lanes");
+      if (base.lanes < 1) p.fail("lanes", "must be 1 or more: " + std::to_string(base.lanes));
+    });
+  if (!good) return;
   base.feature = road.index;
   base.road = name;
   std::size_t segments = 0;
@@ -144,11 +158,12 @@ void addRoadLinks(const RoadFeature& road, const std::vector<std::vector<GeoPoin
 }
 
 void addReceptor(const ReceptorFeature& r, GeoPoint at, const LocalGrid& grid, const std::string& fileName,
-                 Deck& deck) {
+                 Deck& deck, DeckFaults& faults) {
   const FeatureProperties p(r.properties, featurePlace(fileName, r.index, r.name));
   DeckReceptor receptor;
-  receptor.name = checkedName(p, p.text("name"));
-  receptor.Z = p.number("height");
+  bool good = faults.check([&] { receptor.name = checkedName(p, p.text("name")); });
+  good &= faults.check([&] { receptor.Z = p.number("height"); });
+  if (!good) return;
   receptor.at = localPosition(grid, at);
   receptor.feature = r.index;
   deck.receptors.push_back(receptor);
@@ -203,15 +218,19 @@ Deck buildDeck(const DeckInputs& in, std::vector<std::string>& warnings) {
   deck.sourceCrsName = grid.sourceCrsDescription();
   deck.localGrid = grid.localDefinition();
   deck.origin = grid.origin();
+  // Every fault of the site file and the tables in one report: the
+  // features' own, then what the roads give together and their hours.
+  DeckFaults faults;
   for (std::size_t i = 0; i < site.roads.size(); ++i)
-    addRoadLinks(site.roads[i], projected.roads[i], grid, site.fileName, deck);
+    faults.check([&] { addRoadLinks(site.roads[i], projected.roads[i], grid, site.fileName, deck, faults); });
+  for (std::size_t i = 0; i < site.receptors.size(); ++i)
+    faults.check([&] { addReceptor(site.receptors[i], projected.receptors[i], grid, site.fileName, deck, faults); });
   if (deck.links.size() > kMaxLinks)
     throw DeckError(site.fileName + ": the roads give " + std::to_string(deck.links.size()) +
                     " links (one per straight segment); the model takes at most 600");
-  for (std::size_t i = 0; i < site.receptors.size(); ++i)
-    addReceptor(site.receptors[i], projected.receptors[i], grid, site.fileName, deck);
-  checkUniqueNames(site);
-  fillHours(in, deck);
+  faults.check([&] { checkUniqueNames(site); });
+  faults.check([&] { fillHours(in, deck); });
+  faults.throwIfAny();
   warnReceptorsOnRoads(deck, warnings);
   return deck;
 }

@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "                       link,pattern,hour,factor)\n"
     "      --signals FILE   hourly signal table of the queue roads (CSV)\n"
     "      --crs CRS        CRS of the site file's coordinates (EPSG:nnnn); overrides\n"
-    "                       its \"crs\" member\n"
+    "                       its \"crs\" member; \"local\" for metres drawn from a plan\n"
     "      --KEY VALUE      any run setting, overriding the settings file (for example\n"
     "                       --job-title TEXT, --pollutant CO, --start 2024-01-15,\n"
     "                       --met-file FILE, --z0 108)\n"
@@ -203,9 +203,15 @@ int buildAndWrite(const Options& o, std::ostream& out, std::ostream& err) {
   writeDeckFolder(deck, metText, o.output);
   char origin[80];
   std::snprintf(origin, sizeof origin, "%.6f, %.6f", deck.origin.lon, deck.origin.lat);
+  const std::string grid = deck.sourceCrs == "local" ? "the site file's own metres"
+                                                      : std::string("local grid origin (longitude, latitude) ") + origin;
   out << "Wrote the deck " << o.output << ": " << deck.links.size() << " links, " << deck.receptors.size()
-      << " receptors, tier " << deck.tier << "; local grid origin (longitude, latitude) " << origin << ".\n"
+      << " receptors, tier " << deck.tier << "; " << grid << ".\n"
       << "Run it with: tarnwick -C " << o.output << "\n";
+  if (!deck.settings.defaultsApplied.empty()) {
+    out << "Defaults taken for what the run settings do not give:\n";
+    for (const std::string& d : deck.settings.defaultsApplied) out << "  " << d << "\n";
+  }
   return 0;
 }
 
@@ -230,7 +236,13 @@ int runDeckProgram(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     return buildAndWrite(options, out, err);
   } catch (const DeckError& e) {
-    err << "tarnwick-deck: " << e.what() << "\n";
+    // One line for each fault.
+    const std::string faults = e.what();
+    for (std::size_t at = 0; at <= faults.size();) {
+      const std::size_t end = std::min(faults.find('\n', at), faults.size());
+      err << "tarnwick-deck: " << faults.substr(at, end - at) << "\n";
+      at = end + 1;
+    }
     return 1;
   }
 }

@@ -108,8 +108,14 @@ std::string siteKeyText(const Deck& deck) {
   key["source_crs"] = deck.sourceCrs;
   key["source_crs_name"] = deck.sourceCrsName;
   key["local_grid"] = deck.localGrid;
-  key["origin"] = {{"longitude", deck.origin.lon}, {"latitude", deck.origin.lat}};
-  key["units"] = "X metres east and Y metres north of the origin on the local grid";
+  if (deck.sourceCrs == "local") {  // a plan's own metres: no place on the earth
+    key["origin"] = nullptr;
+    key["units"] = "X metres east and Y metres north, as the site file gives them";
+  } else {
+    key["origin"] = {{"longitude", deck.origin.lon}, {"latitude", deck.origin.lat}};
+    key["units"] = "X metres east and Y metres north of the origin on the local grid";
+  }
+  key["defaults_applied"] = deck.settings.defaultsApplied;
   key["links"] = nlohmann::ordered_json::array();
   for (std::size_t i = 0; i < deck.links.size(); ++i) {
     const DeckLink& l = deck.links[i];

@@ -22,6 +22,9 @@ class FeatureProperties {
   bool flag(const std::string& key, bool fallback) const;
 
   [[noreturn]] void fail(const std::string& key, const std::string& what) const;
+  // "property 'KEY' is missing", then `detail`, then a near miss among the
+  // properties given, if any ("; did you mean 'Width'?").
+  [[noreturn]] void missing(const std::string& key, const std::string& detail = "") const;
   const std::string& place() const { return place_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "deck/deck_error.h"
@@ -71,8 +72,8 @@ struct HourSource {
   double value(const std::string& key, const TableRow* row, const std::string& column) const {
     if (const auto v = cell(row, column)) return *v;
     if (const auto v = properties.optionalNumber(key)) return *v;
-    properties.fail(key, "is missing (no table gives it for pattern " + std::to_string(pattern) + ", hour " +
-                             std::to_string(hour) + ")");
+    properties.missing(key, " (no table gives it for pattern " + std::to_string(pattern) + ", hour " +
+                                std::to_string(hour) + ")");
   }
   int whole(const std::string& key, const TableRow* row, const std::string& column,
             std::optional<int> fallback = std::nullopt) const {
@@ -86,11 +87,15 @@ struct HourSource {
 
 LinkHourValues freeFlowHour(const HourSource& s) {
   LinkHourValues v;
-  if (const auto factor = s.cell(s.traffic, "factor"))
-    v.VPH = s.properties.number("vph") * *factor;
-  else
-    v.VPH = s.value("vph", s.traffic, "vph");
-  v.EF = s.value("ef", s.traffic, "ef");
+  DeckFaults faults;
+  faults.check([&] {
+    if (const auto factor = s.cell(s.traffic, "factor"))
+      v.VPH = s.properties.number("vph") * *factor;
+    else
+      v.VPH = s.value("vph", s.traffic, "vph");
+  });
+  faults.check([&] { v.EF = s.value("ef", s.traffic, "ef"); });
+  faults.throwIfAny();
   return v;
 }
 
@@ -114,26 +119,34 @@ void checkSignals(const HourSource& s, const SignalData& d) {
     fail("lost_time", "leaves the lane no capacity: the green time (cycle - red) must exceed 2 s plus the lost time");
 }
 
+// Each signal value is read on its own, so that one run reports every one
+// that is missing or wrong.
 LinkHourValues queueHour(const HourSource& s) {
   SignalData d;
-  d.cycle = s.whole("cycle", s.signals, "cycle");
-  d.red = s.whole("red", s.signals, "red");
-  d.lostTime = s.value("lost_time", s.signals, "lost_time");
-  double approach = 0;
-  if (const auto factor = s.cell(s.traffic, "factor"))
-    approach = s.properties.number("approach_vph") * *factor;
-  else if (const auto vph = s.cell(s.traffic, "vph"))
-    approach = *vph;
-  else
-    approach = s.value("approach_vph", s.signals, "approach_vph");
-  d.approachVol = static_cast<int>(std::lround(approach));
-  if (const auto ef = s.cell(s.traffic, "ef"))
-    d.idleEf = *ef;
-  else
-    d.idleEf = s.value("idle_ef", s.signals, "idle_ef");
-  d.saturationFlow = s.whole("saturation_flow", s.signals, "saturation_flow", 1600);
-  d.signalType = s.whole("signal_type", s.signals, "signal_type", 1);
-  d.arrivalRate = s.whole("arrival_rate", s.signals, "arrival_rate", 3);
+  DeckFaults faults;
+  faults.check([&] { d.cycle = s.whole("cycle", s.signals, "cycle"); });
+  faults.check([&] { d.red = s.whole("red", s.signals, "red"); });
+  faults.check([&] { d.lostTime = s.value("lost_time", s.signals, "lost_time"); });
+  faults.check([&] {
+    double approach = 0;
+    if (const auto factor = s.cell(s.traffic, "factor"))
+      approach = s.properties.number("approach_vph") * *factor;
+    else if (const auto vph = s.cell(s.traffic, "vph"))
+      approach = *vph;
+    else
+      approach = s.value("approach_vph", s.signals, "approach_vph");
+    d.approachVol = static_cast<int>(std::lround(approach));
+  });
+  faults.check([&] {
+    if (const auto ef = s.cell(s.traffic, "ef"))
+      d.idleEf = *ef;
+    else
+      d.idleEf = s.value("idle_ef", s.signals, "idle_ef");
+  });
+  faults.check([&] { d.saturationFlow = s.whole("saturation_flow", s.signals, "saturation_flow", 1600); });
+  faults.check([&] { d.signalType = s.whole("signal_type", s.signals, "signal_type", 1); });
+  faults.check([&] { d.arrivalRate = s.whole("arrival_rate", s.signals, "arrival_rate", 3); });
+  faults.throwIfAny();
   checkSignals(s, d);
   LinkHourValues v;
   v.signal = d;
@@ -161,6 +174,9 @@ void fillHours(const DeckInputs& in, Deck& deck) {
   const HourIndex traffic(in.traffic, roads, deck.patternCount, false);
   const HourIndex signals(in.signals, roads, deck.patternCount, true);
 
+  // Every road's faults, each road's first hour with a fault only.
+  DeckFaults faults;
+  std::set<int> faulty;
   const int hoursPerPattern = tierTwo ? 24 : 1;
   for (int p = 1; p <= deck.patternCount; ++p)
     for (int h = 1; h <= hoursPerPattern; ++h) {
@@ -176,11 +192,16 @@ void fillHours(const DeckInputs& in, Deck& deck) {
           const FeatureProperties properties(road.properties,
                                              featurePlace(in.site.fileName, road.index, road.name));
           const HourSource source{properties, traffic.find(link.road, p, h), signals.find(link.road, p, h), p, h};
-          it = perRoad.emplace(link.feature, link.kind == LinkKind::Queue ? queueHour(source) : freeFlowHour(source))
-                   .first;
+          LinkHourValues values;
+          if (!faulty.count(link.feature) && !faults.check([&] {
+                values = link.kind == LinkKind::Queue ? queueHour(source) : freeFlowHour(source);
+              }))
+            faulty.insert(link.feature);
+          it = perRoad.emplace(link.feature, values).first;
         }
         hour.links.push_back(it->second);
       }
       deck.hours.push_back(std::move(hour));
     }
+  faults.throwIfAny();
 }

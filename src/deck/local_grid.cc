@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kGeoJsonDefault = "OGC:CRS84";  // WGS 84, longitude first
+constexpr const char* kPlanCrs = "local";
 
 std::string numberText(double value) {
   char buffer[40];
@@ -34,6 +35,10 @@ GeoPoint roundedCentre(double west, double south, double east, double north) {
 
 LocalGrid::LocalGrid(const std::string& crs, const std::string& place)
     : ctx_(proj_context_create()), crsName_(crs.empty() ? kGeoJsonDefault : crs) {
+  if (crsName_ == kPlanCrs) {
+    plan_ = true;
+    return;
+  }
   proj_log_level(ctx_.get(), PJ_LOG_NONE);
   proj_context_set_enable_network(ctx_.get(), 0);
   source_.reset(proj_create(ctx_.get(), crsName_.c_str()));
@@ -53,6 +58,7 @@ LocalGrid::LocalGrid(const std::string& crs, const std::string& place)
 LocalGrid::~LocalGrid() = default;
 
 GeoPoint LocalGrid::toGeographic(Position p, const std::string& place) const {
+  if (plan_) return {p.x, p.y};
   const PJ_COORD out = proj_trans(toGeographic_.get(), PJ_FWD, proj_coord(p.x, p.y, 0, 0));
   const GeoPoint g{out.lpzt.lam, out.lpzt.phi};
   const bool finite = std::isfinite(g.lon) && std::isfinite(g.lat) && std::fabs(g.lon) <= 360 &&
@@ -69,6 +75,7 @@ GeoPoint LocalGrid::toGeographic(Position p, const std::string& place) const {
 }
 
 void LocalGrid::setOrigin(GeoPoint origin) {
+  if (plan_) return;  // the plan's own origin stays
   origin_ = origin;
   PJ_CONTEXT* ctx = ctx_.get();
   PJ* conversion = proj_create_conversion_transverse_mercator(ctx, origin.lat, origin.lon, 1.0, 0.0, 0.0, "Degree",
@@ -85,16 +92,19 @@ void LocalGrid::setOrigin(GeoPoint origin) {
 }
 
 Position LocalGrid::toLocal(GeoPoint p) const {
+  if (plan_) return {p.lon, p.lat};
   const PJ_COORD out = proj_trans(toLocal_.get(), PJ_FWD, proj_coord(p.lon, p.lat, 0, 0));
   return {out.xy.x, out.xy.y};
 }
 
 std::string LocalGrid::sourceCrsDescription() const {
+  if (plan_) return "local metres of the site file, east and north";
   const char* name = proj_get_name(source_.get());
   return name ? name : crsName_;
 }
 
 std::string LocalGrid::localDefinition() const {
+  if (plan_) return "the site file's own coordinates";
   const char* text = local_ ? proj_as_proj_string(ctx_.get(), local_.get(), PJ_PROJ_5, nullptr) : nullptr;
   return text ? text : "";
 }

@@ -23,7 +23,9 @@ struct GeoPoint {
 class LocalGrid {
  public:
   // crs: as PROJ knows it ("EPSG:32633", "urn:ogc:def:crs:EPSG::2263", ...);
-  // empty for the GeoJSON default, WGS 84 longitude and latitude.
+  // empty for the GeoJSON default, WGS 84 longitude and latitude; "local"
+  // for a site drawn from a plan, already in metres: its coordinates are the
+  // grid's as they stand, and PROJ is not asked.
   LocalGrid(const std::string& crs, const std::string& place);
   ~LocalGrid();
   LocalGrid(const LocalGrid&) = delete;
@@ -48,6 +50,7 @@ class LocalGrid {
   std::unique_ptr<pj_ctx, Release> ctx_;
   std::unique_ptr<PJconsts, Release> source_, geographic_, toGeographic_, local_, toLocal_;
   std::string crsName_;
+  bool plan_ = false;  // "local": the site file's own metres
   bool hasArea_ = false;
   double west_ = -180, south_ = -90, east_ = 180, north_ = 90;
   GeoPoint origin_;

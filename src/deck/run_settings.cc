@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "deck/deck_error.h"
 #include "deck/feature_properties.h"
@@ -123,5 +124,17 @@ RunSettings readRunSettings(const json& settings, const std::string& place, cons
     s.weekdayPatternsGiven = true;
   }
   s.files = readFileNames(settings, place, s.metFile.filename().string());
+  const std::pair<const char*, const char*> defaults[] = {
+      {"mixing", "mixing: \"urban\" (the urban mixing heights; stability classes E and F are used as D)"},
+      {"atim", "atim: 60 (minutes)"},
+      {"vs", "vs: 0 (cm/s; no settling)"},
+      {"vd", "vd: 0 (cm/s; no deposition)"},
+      {"background", "background: 0"},
+      {"include_background", "include_background: true"},
+      {"link_contributions", "link_contributions: false"},
+      {"run_title", "run_title: the job title"},
+  };
+  for (const auto& [key, words] : defaults)
+    if (!p.has(key)) s.defaultsApplied.emplace_back(words);
   return s;
 }

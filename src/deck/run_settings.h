@@ -37,6 +37,9 @@ struct RunSettings {
   std::array<int, 7> weekdayPatterns{1, 1, 1, 1, 1, 1, 1};
   bool weekdayPatternsGiven = false;
   DeckFileNames files;
+  // Each setting not given and the value taken for it, in words
+  // ("mixing: urban ..."), for the closing lines and the side file.
+  std::vector<std::string> defaultsApplied;
 };
 
 // Reads the settings object. Relative met file names are taken from baseDir.

@@ -135,7 +135,10 @@ void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
 // file holds no record of it (it starts too late or is of another period).
 [[noreturn]] void stopAtEnd(RunState& s, int expectedDay, int expectedHour) {
   const FreeFormatReader& in = s.files.metData;
-  if (s.metState.metStartFound) in.stopAtLine("the file ended while an hourly met record was expected");
+  if (s.metState.metStartFound)
+    in.stopAtLine("the file ended while an hourly met record was expected",
+                  "the file ended while the record of Julian day " + std::to_string(expectedDay) + ", hour " +
+                      std::to_string(expectedHour) + " was expected");
   in.stopAtLine("the file ended before the record of the run's first hour (Julian day " +
                 std::to_string(expectedDay) + ", hour " + std::to_string(expectedHour) + ") was found");
 }

@@ -109,3 +109,14 @@ std::optional<int> enterDirectories(const RunRequest& request, std::ostream& err
   }
   return std::nullopt;
 }
+
+std::string placeFolder(const RunRequest& request) {
+  std::string folder;
+  for (const std::string& directory : request.directories) {
+    if (directory.empty() || directory == "." || directory == "./") continue;
+    if (directory.front() == '/') folder.clear();
+    folder += directory;
+    if (folder.back() != '/') folder += '/';
+  }
+  return folder;
+}

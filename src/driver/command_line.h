@@ -32,3 +32,9 @@ std::optional<int> chooseKernels(const char* name, std::ostream& err);
 // be entered is named on err with the system's reason and gives the exit
 // status 2, as a usage error does: nothing of the deck has been read.
 std::optional<int> enterDirectories(const RunRequest& request, std::ostream& err);
+
+// The -C directories as one folder the places on standard error are named
+// from ("sites/a/" for -C sites/a), as the user wrote them: a relative one
+// taken from the one before, an absolute one starting afresh, "." left out.
+// Empty without -C.
+std::string placeFolder(const RunRequest& request);

@@ -88,18 +88,21 @@ void noteWorkersMissing(Voice& voice, const WorkerPool& pool, int wanted) {
              "); the run goes on with them, with the same results.");
 }
 
-// The progress line on a terminal: the pass, the day and hour about to be
-// computed and the share of all hours of all passes done before it.
-void showProgress(RunState& state, int passes, int day, int hour) {
-  Voice& voice = state.files.voice;
-  if (!voice.showsProgress()) return;
+// The hours a pass computes: every hour in the main pass, the hours of the
+// recorded windows in the contribution pass (the others are only read).
+long long hoursComputed(const RunState& state) {
   const long long hoursPerPass = 24LL * (state.endJulian - state.startJulian + 1);
-  const long long done = (state.loop.passNumber - 1) * hoursPerPass + 24LL * (day - state.startJulian) + hour - 1;
-  voice.progress(state.loop.passNumber, passes, day, hour, done, hoursPerPass * passes);
+  if (state.loop.passNumber == 1) return hoursPerPass;
+  long long needed = 0;
+  for (int day = state.startJulian; day <= state.endJulian; ++day)
+    for (int hour = 1; hour <= 24; ++hour) needed += hourNeeded(state, 24 * (day - 1) + hour) ? 1 : 0;
+  return needed;
 }
 
 void runPass(RunState& state, LineSourceWorkspace& workspace, int passes) {
   LoopState& loop = state.loop;
+  const long long total = state.files.voice.showsProgress() ? hoursComputed(state) : 0;
+  long long done = 0;
   loop.currentDay = state.startJulian;
   beginLinkPass(state);
   writeDayReached(state, state.startJulian);
@@ -108,8 +111,11 @@ void runPass(RunState& state, LineSourceWorkspace& workspace, int passes) {
     if (day % 30 == 0 && day != state.startJulian) writeDayReached(state, day);
     beginLinkDay(state);
     for (int hour = 1; hour <= 24; ++hour) {
-      showProgress(state, passes, day, hour);
+      // The progress line: the day and hour about to be computed and the
+      // share of the pass's computed hours done before it.
+      state.files.voice.progress(loop.passNumber, passes, day, hour, done, total);
       runHour(state, workspace, hour);
+      if (loop.hourNeeded) ++done;
     }
   }
   finishPass(state);

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   Voice& voice = state->files.voice;
   voice.stream = &std::cerr;
   voice.quiet = request.quiet;
+  voice.folder = placeFolder(request);
   voice.terminal = isatty(2) != 0;
   std::streambuf* const output = std::cout.rdbuf();
   std::unique_ptr<ProgressAwareBuffer> sharedTerminal;

@@ -278,8 +278,8 @@ void FreeFormatReader::stopOnInputError(const std::string& message, int line, co
   throw FormatError{message, true, line > 0 ? fileName_ + ":" + std::to_string(line) : fileName_, detail};
 }
 
-void FreeFormatReader::stopAtLine(const std::string& detail) const {
-  stopOnInputError(where(fileName_, lineNumber_) + detail, lineNumber_, detail);
+void FreeFormatReader::stopAtLine(const std::string& detail, const std::string& said) const {
+  stopOnInputError(where(fileName_, lineNumber_) + detail, lineNumber_, said.empty() ? detail : said);
 }
 
 void FreeFormatReader::checkUnread(const FreeRecordResult& result) const {

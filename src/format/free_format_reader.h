@@ -57,7 +57,8 @@ class FreeFormatReader {
 
   // Stops the run on an input error at the line last read: writes
   // "Input error in NAME, line N: DETAIL" as a read error does.
-  [[noreturn]] void stopAtLine(const std::string& detail) const;
+  // `said`, when given, is the standard-error line's reason in place of `detail`.
+  [[noreturn]] void stopAtLine(const std::string& detail, const std::string& said = "") const;
 
   // Told of the text left unread at the end of a record (read or tryRead,
   // not readFromText) when it begins with a number: a decimal comma ("0,5"

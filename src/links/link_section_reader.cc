@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/calendar.h"
 #include "core/messages.h"
@@ -84,7 +85,11 @@ void readConstantLinkData(RunState& state, int i) {
 struct RecordPlace {
   int pattern = 0;  // 0 with tier 1
   int hour = 0;
+  const std::vector<int>* lines = nullptr;  // the main input line of each link's record of the hour
 };
+
+// Main input lines of every link's record, hour by hour: [hour][link].
+using RecordLines = std::vector<std::vector<int>>;
 
 // Signal data of an active queue record (defaults applied) that the queue
 // model could not turn into a queue.
@@ -112,7 +117,9 @@ void checkQueueRecord(RunState& state, int i, const RecordPlace& place) {
   std::string where = "queue " + linkName(state.links[i], i);
   if (place.pattern > 0)
     where += ", pattern " + std::to_string(place.pattern) + ", hour " + std::to_string(place.hour);
-  stopWithMessage(state.files, "Signal data of " + where + ": " + fault + ".", state.files.mainInput.fileName());
+  const int line = place.lines != nullptr ? (*place.lines)[i] : 0;
+  stopWithMessage(state.files, "Signal data of " + where + ": " + fault + ".",
+                  placeOf(state.files.mainInput.fileName(), line));
 }
 
 // Reads one hour of the first intermediate file into the run state: its
@@ -153,8 +160,10 @@ void writeTierOneFiles(RunState& state, int startYear2) {
   int hour = 0;
   float BKG = 0;
   files.mainInput.read({FreeItem::integer(hour), FreeItem::real(BKG)});
+  std::vector<int> lines(state.linkCount + 1, 0);
   for (int i = 1; i <= state.linkCount; ++i) {
     files.mainInput.read(linkRecordItems(state.links[i], state.linkHours[i]));
+    lines[i] = files.mainInput.lineNumber();
     warnOfNegativeTraffic(state, i);
   }
   for (int h = 1; h <= 24; ++h) {
@@ -162,7 +171,7 @@ void writeTierOneFiles(RunState& state, int startYear2) {
     writeLinkRecords(state, files.intermediate1Out);
   }
   rewindIntermediate(files.intermediate1Out, files.intermediate1);
-  readBackHour(state, hour, BKG, RecordPlace{});
+  readBackHour(state, hour, BKG, RecordPlace{0, 0, &lines});
   for (int d = 1; d <= 7; ++d)
     for (int h = 1; h <= 24; ++h) {
       writeSecondFileHeader(files.intermediate2Out, startYear2, d, h, BKG);
@@ -176,9 +185,11 @@ void writeTierOneFiles(RunState& state, int startYear2) {
                                    std::to_string(state.patternCount) + ".");
 }
 
-// Tier 2, first step: every pattern's 24 hours to the first file.
-void copyPatternsToFirstFile(RunState& state) {
+// Tier 2, first step: every pattern's 24 hours to the first file. Returns
+// where each hour's link records stood in the main input.
+RecordLines copyPatternsToFirstFile(RunState& state) {
   FileSet& files = state.files;
+  RecordLines lines;
   // One header variable for every hour, so that a null value keeps the
   // value of the previous hour header (its background, for instance).
   int hour = 0;
@@ -187,18 +198,21 @@ void copyPatternsToFirstFile(RunState& state) {
     for (int h = 1; h <= 24; ++h) {
       if (!files.mainInput.tryRead({FreeItem::integer(hour), FreeItem::real(BKG)})) stopMissingPattern(state, p);
       writeFirstFileHeader(files.intermediate1Out, hour, BKG);
+      std::vector<int>& hourLines = lines.emplace_back(state.linkCount + 1, 0);
       for (int i = 1; i <= state.linkCount; ++i) {
         if (!files.mainInput.tryRead(linkRecordItems(state.links[i], state.linkHours[i])))
           stopMissingPattern(state, p);
+        hourLines[i] = files.mainInput.lineNumber();
         warnOfNegativeTraffic(state, i);
         writeLinkRecord(files.intermediate1Out, state.links[i], state.linkHours[i]);
       }
     }
+  return lines;
 }
 
 // Tier 2, second step: each weekday gets the 24 hours of its pattern,
 // found by reading the first file from its start.
-void writeTierTwoWeek(RunState& state, int startYear2) {
+void writeTierTwoWeek(RunState& state, int startYear2, const RecordLines& lines) {
   FileSet& files = state.files;
   for (int d = 1; d <= 7; ++d) {
     const int n = state.weekdayPatterns[d];
@@ -207,7 +221,7 @@ void writeTierTwoWeek(RunState& state, int startYear2) {
       for (int h = 1; h <= 24; ++h) {
         int hour = 0;
         float BKG = 0;
-        readBackHour(state, hour, BKG, RecordPlace{p, h});
+        readBackHour(state, hour, BKG, RecordPlace{p, h, &lines[24 * (p - 1) + h - 1]});
         if (p != n) continue;
         writeSecondFileHeader(files.intermediate2Out, startYear2, d, hour, BKG);
         writeLinkRecords(state, files.intermediate2Out);
@@ -232,8 +246,7 @@ void readLinkSection(RunState& state, int startYear2, int startYear4) {
     readRunTitleAndLinkCount(state);
     for (int i = 1; i <= state.linkCount; ++i) readConstantLinkData(state, i);
     if (state.tier == 2) {
-      copyPatternsToFirstFile(state);
-      writeTierTwoWeek(state, startYear2);
+      writeTierTwoWeek(state, startYear2, copyPatternsToFirstFile(state));
     } else {
       writeTierOneFiles(state, startYear2);
     }

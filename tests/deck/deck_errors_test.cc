@@ -215,6 +215,29 @@ TEST(DeckFaults, AFileOfTheDeckThatIsAnInputOrAnotherFileOfTheDeck) {
   }
 }
 
+// Renamed properties on three features are all reported in one run, each
+// with the near miss the feature does hold.
+TEST(DeckFaults, EveryFaultInOneRunWithTheNearMiss) {
+  DeckFolder folder;
+  const std::string renamedWidth = roadWith(R"("name": "Main St", "type": "AG", "height": 0, "Width": 10,
+                                               "vph": 1000, "ef": 5)");
+  const std::string renamedSignals = feature(
+      R"("name": "Approach", "kind": "queue", "type": "AG", "height": 0, "width": 7, "lanes": 2, "cycle": 90,
+         "red": 40, "clearance_lost": 2, "approach_vol": 800, "idle_ef": 45)",
+      lineString("[[13.400, 52.5205], [13.401, 52.5205]]"));
+  const std::string noHeight = feature(R"("name": "School", "elevation": 1.8)", point("[13.405, 52.5203]"));
+  EXPECT_EQ(folder.run(featureCollection({renamedWidth, renamedSignals, noHeight})), 1);
+  const std::string site = folder.path("site.geojson");
+  EXPECT_EQ(folder.err(),
+            "tarnwick-deck: " + site + ": feature 1 (Main St): property 'width' is missing; did you mean 'Width'?\n"
+            "tarnwick-deck: " + site + ": feature 3 (School): property 'height' is missing\n"
+            "tarnwick-deck: " + site + ": feature 2 (Approach): property 'lost_time' is missing (no table gives it "
+            "for pattern 1, hour 1); did you mean 'clearance_lost'?\n"
+            "tarnwick-deck: " + site + ": feature 2 (Approach): property 'approach_vph' is missing (no table gives "
+            "it for pattern 1, hour 1); did you mean 'approach_vol'?\n");
+  EXPECT_FALSE(folder.exists("deck"));
+}
+
 TEST(DeckFaults, SixHundredLinksAndSixtyReceptorsAreTaken) {
   DeckFolder folder;
   std::vector<std::string> features = manyReceptors(60);

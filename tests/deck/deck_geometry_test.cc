@@ -120,6 +120,23 @@ TEST(DeckGeometry, FeetOfAStatePlaneFileBecomeMetres) {
   }
 }
 
+// A site drawn from a plan, in metres: with --crs local its coordinates are
+// the deck's as they stand (to 0.01 m), whatever the file's crs member says.
+TEST(DeckGeometry, LocalMetresOfAPlanAreTakenAsTheyStand) {
+  DeckFolder folder;
+  const std::string road = feature(R"("name": "Main St", "type": "AG", "height": 0, "width": 10, "vph": 1, "ef": 1)",
+                                   lineString("[[-500, 0.004], [500.5, 0]]"));
+  const std::string school = feature(R"("name": "School", "height": 1.8)", point("[12.345, -30]"));
+  ASSERT_EQ(folder.run(featureCollection({road, school}, "EPSG:32633"), {"--crs", "local"}), 0) << folder.err();
+  const std::string deck = folder.read("deck/site.inp");
+  EXPECT_NE(deck.find("'School' 12.35 -30.00 1.80"), std::string::npos) << deck;
+  EXPECT_NE(deck.find("'Main St' 'AG' -500.00 0.00 500.50 0.00 "), std::string::npos) << deck;
+  EXPECT_NE(folder.out().find("; the site file's own metres.\n"), std::string::npos) << folder.out();
+  const std::string side = folder.read("deck/tarnwick-deck.json");
+  EXPECT_NE(side.find("\"source_crs\": \"local\""), std::string::npos) << side;
+  EXPECT_NE(side.find("\"origin\": null"), std::string::npos) << side;
+}
+
 }  // namespace
 
 // Sites across the 180th meridian, from either side, and one by the North

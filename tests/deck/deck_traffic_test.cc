@@ -58,6 +58,35 @@ TEST(DeckRecords, TierOneFromTheProperties) {
   EXPECT_EQ(folder.read("deck/site.met"), "14735 24 14735 24\n");
 }
 
+// Every setting the run settings leave out is named with the value taken,
+// in the closing lines and in the side file.
+TEST(DeckRecords, DefaultsAreStated) {
+  DeckFolder folder;
+  ASSERT_EQ(folder.run(kSite), 0) << folder.err();
+  const auto out = lines(folder.out());
+  const std::vector<std::string> stated(out.begin() + 2, out.end());
+  const std::vector<std::string> defaults = {"atim: 60 (minutes)",
+                                             "vs: 0 (cm/s; no settling)",
+                                             "vd: 0 (cm/s; no deposition)",
+                                             "background: 0",
+                                             "include_background: true",
+                                             "link_contributions: false",
+                                             "run_title: the job title"};
+  std::vector<std::string> expected = {"Defaults taken for what the run settings do not give:"};
+  for (const std::string& d : defaults) expected.push_back("  " + d);
+  EXPECT_EQ(stated, expected);
+  const std::string side = folder.read("deck/tarnwick-deck.json");
+  for (const std::string& d : defaults) EXPECT_NE(side.find("\"" + d + "\""), std::string::npos) << d;
+
+  folder.write("run.json", R"({"job_title": "Test site", "pollutant": "CO", "start": "2024-01-15", "end": "2024-01-15",
+                              "met_file": "site.met", "z0": 100})");
+  ASSERT_EQ(folder.run(kSite), 0) << folder.err();
+  EXPECT_NE(folder.out().find("\n  mixing: \"urban\" (the urban mixing heights; stability classes E and F are used as "
+                              "D)\n"),
+            std::string::npos)
+      << folder.out();
+}
+
 TEST(DeckRecords, TierTwoFromFactorAndSignalTables) {
   DeckFolder folder;
   folder.write("run.json",

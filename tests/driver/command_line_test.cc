@@ -123,6 +123,23 @@ TEST(CommandLine, DirectoriesAreEnteredInTurn) {
   fs::current_path(previous);
 }
 
+// Standard error names the deck's files from the -C folders as written.
+TEST(CommandLine, PlaceFolderJoinsTheDirectories) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, ""},
+      {{"."}, ""},
+      {{"sites/a"}, "sites/a/"},
+      {{"sites/a/"}, "sites/a/"},
+      {{"sites", "a"}, "sites/a/"},
+      {{"sites", "/data/b"}, "/data/b/"},
+  };
+  for (const auto& [directories, folder] : cases) {
+    RunRequest request;
+    request.directories = directories;
+    EXPECT_EQ(placeFolder(request), folder) << ::testing::PrintToString(directories);
+  }
+}
+
 // The program itself: -C runs the deck in the folder named, as a run started
 // there would; a missing folder writes nothing on standard output.
 TEST(CommandLine, ProgramRunsInTheDirectoryOfMinusC) {
