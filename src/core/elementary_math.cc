@@ -215,7 +215,26 @@ float powerOfSpecialX(float x, float y) {
 
 }  // namespace
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The processor's fused multiply-add, where it has one.
+__attribute__((target("fma"))) double fusedMulAdd(double a, double b, double c) { return __builtin_fma(a, b, c); }
+const bool kHasFusedMulAdd = __builtin_cpu_supports("fma");
+#endif
+
+}  // namespace
+
 double exactMulAdd(double a, double b, double c) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasFusedMulAdd) return fusedMulAdd(a, b, c);
+#elif defined(__aarch64__)
+  return __builtin_fma(a, b, c);  // every ARM64 processor fuses it
+#endif
+  return exactMulAddBySums(a, b, c);
+}
+
+double exactMulAddBySums(double a, double b, double c) {
   // Infinities, not a number and zeros: the plain operations give the one answer.
   const auto finite = [](double v) { return ((bitsOf(v) >> 52) & 0x7ff) != 0x7ff; };
   if (!finite(a) || !finite(b)) return a * b + c;

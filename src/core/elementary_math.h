@@ -19,7 +19,12 @@ float ownPow(float x, float y);
 float ownAtan(float x);
 
 // a * b + c rounded once, to the nearest double (ties to even), exactly as
-// a fused multiply-add gives it, computed from ordinary additions and
-// multiplications (the exact product of Dekker and Veltkamp, the exact sum,
-// and Boldo and Melquiond's sum rounded to odd), so on any processor.
+// a fused multiply-add gives it: the processor's own where it has one (as
+// every ARM64 one and the x86-64 ones with FMA do), exactMulAddBySums
+// elsewhere. Either gives the same bits.
 double exactMulAdd(double a, double b, double c);
+
+// The same computed from ordinary additions and multiplications (the exact
+// product of Dekker and Veltkamp, the exact sum, and Boldo and Melquiond's
+// sum rounded to odd), so on any processor.
+double exactMulAddBySums(double a, double b, double c);

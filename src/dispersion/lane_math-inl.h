@@ -36,7 +36,7 @@ namespace lane_math_detail {
 namespace em = ::elementary;
 
 // a * b + c rounded once where every part of Boldo and Melquiond's sum is an
-// ordinary double (the range of ::exactMulAdd's own fast way).
+// ordinary double (the range of ::exactMulAddBySums's own fast way).
 template <class DD>
 hn::Vec<DD> mulAddInRange(DD dd, hn::Vec<DD> a, hn::Vec<DD> b, hn::Vec<DD> c) {
   const hn::RebindToUnsigned<DD> du;
@@ -80,7 +80,7 @@ hn::Mask<DD> inMulAddRange(DD dd, hn::Vec<DD> v) {
 }  // namespace lane_math_detail
 
 // a * b + c rounded once, per lane: the processor's fused multiply-add where
-// the target has one, otherwise the exact sum of ::exactMulAdd; lanes beyond
+// the target has one, otherwise the exact sum of ::exactMulAddBySums; lanes beyond
 // its fast range (zeros, infinities, not a number, extreme magnitudes; none
 // arise in the exponential or the power) are handed to ::exactMulAdd itself.
 template <class DD>

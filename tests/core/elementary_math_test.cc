@@ -23,15 +23,20 @@ TEST(ElementaryMath, PowerOfSpecialArguments) {
         << std::hex << "x " << c.x << ", y " << c.y;
 }
 
+// Both forms: the one the program takes on this processor, and the sums that
+// stand in for the fused operation where the processor has none.
 TEST(ElementaryMath, ExactMulAddIsTheFusedOne) {
   const MulAddCases cases = mulAddCases(1000000);
-  int faults = 0;
-  for (std::size_t i = 0; i < cases.a.size() && faults < 10; ++i) {
-    const double a = cases.a[i], b = cases.b[i], c = cases.c[i];
-    const double fused = std::fma(a, b, c), ours = exactMulAdd(a, b, c);
-    if (std::isnan(fused) ? !std::isnan(ours) : std::bit_cast<std::uint64_t>(fused) != std::bit_cast<std::uint64_t>(ours)) {
-      ADD_FAILURE() << std::hexfloat << a << " * " << b << " + " << c << ": " << ours << ", fused " << fused;
-      ++faults;
+  for (const auto form : {exactMulAdd, exactMulAddBySums}) {
+    int faults = 0;
+    for (std::size_t i = 0; i < cases.a.size() && faults < 10; ++i) {
+      const double a = cases.a[i], b = cases.b[i], c = cases.c[i];
+      const double fused = std::fma(a, b, c), ours = form(a, b, c);
+      if (std::isnan(fused) ? !std::isnan(ours)
+                            : std::bit_cast<std::uint64_t>(fused) != std::bit_cast<std::uint64_t>(ours)) {
+        ADD_FAILURE() << std::hexfloat << a << " * " << b << " + " << c << ": " << ours << ", fused " << fused;
+        ++faults;
+      }
     }
   }
 }
