@@ -157,7 +157,7 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
   qe = hn::IfThenElse(partly, hn::Div(hn::Mul(qe, hn::Add(x, chord)), hn::Mul(splat(2.0f), chord)), qe);
   x = hn::IfThenElse(partly, hn::Mul(hn::Add(x, chord), splat(0.5f)), x);
 
-  const VF sigmaY = hn::Mul(splat(hour.ay), powLanes(df, x, splat(hour.by)));
+  const VF sigmaY = hn::Mul(splat(hour.ay), powLanes(df, x, hour.by));
   const MF zeroBandsGiveZero = link.zeroBandsGiveZero
                                    ? hn::And(hn::Ge(x, splat(kTameXMin)), hn::Le(x, splat(kTameXMax)))
                                    : hn::FirstN(df, 0);
@@ -244,7 +244,7 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
   const VF x = hn::Load(df, in.x + first);
   const VI receptor = hn::Load(DI(), in.receptor + first);
   // verticalSpreadsAt, and the crosswind factor G = F0 times the bands.
-  const VF sigmaZ = hn::Mul(splat(link.az), powLanes(df, x, splat(link.bz)));
+  const VF sigmaZ = hn::Mul(splat(link.az), powLanes(df, x, link.bz));
   const VF uSigma = hn::Mul(splat(hour.U), sigmaZ);
   const VF K = hn::Div(hn::Mul(sigmaZ, uSigma), hn::Add(x, x));
   const VD F0 = hn::Div(splat(kF0Numerator), widen(uSigma));

@@ -20,6 +20,7 @@
 #define TARNWICK_LANE_MATH_INL_H_
 #endif
 
+#include <bit>
 #include <cstdint>
 
 #include "core/elementary_math.h"
@@ -133,9 +134,48 @@ hn::Vec<DD> powerOfTwo(DD dd, hn::Vec<DD> shifted, hn::Vec<hn::RebindToUnsigned<
 template <class DF, class DD>
 hn::Vec<DF> toSingle(DF df, DD dd, hn::Vec<DD> v) {
   const auto narrow = hn::DemoteTo(df, v);
+#if HWY_TARGET == HWY_SCALAR || HWY_TARGET == HWY_EMU128
   const auto beyond = hn::Ge(hn::Abs(v), hn::Set(dd, 0x1.ffffffp127));
   const auto flag = hn::DemoteTo(df, hn::IfThenElseZero(beyond, hn::Set(dd, 1.0)));
   return hn::IfThenElse(hn::Eq(flag, hn::Set(df, 1.0f)), hn::CopySignToAbs(hn::Inf(df), narrow), narrow);
+#else
+  (void)dd;  // the vector sets convert as the one-lane code does
+  return narrow;
+#endif
+}
+
+// log2 x for the bits of a positive normal x: k + log2 c + log2(x / 2^k / c),
+// with c one of 16 points and the last term a quintic in r.
+template <class DF>
+hn::Vec<hn::Rebind<double, DF>> log2OfBits(DF df, hn::Vec<hn::RebindToUnsigned<DF>> bits) {
+  const hn::Rebind<double, DF> dd;
+  const hn::RebindToSigned<decltype(dd)> di64;
+  const hn::RebindToUnsigned<DF> du;
+  const hn::RebindToSigned<DF> di;
+  const auto offset = hn::Sub(bits, hn::Set(du, em::kLog2Offset));
+  const auto point = hn::PromoteTo(di64, hn::BitCast(di, hn::And(hn::ShiftRight<19>(offset), hn::Set(du, 15))));
+  const auto top = hn::And(offset, hn::Set(du, 0xff800000u));
+  const auto z = hn::PromoteTo(dd, hn::BitCast(df, hn::Sub(bits, top)));
+  const auto k = hn::PromoteTo(dd, hn::ConvertTo(df, hn::ShiftRight<23>(hn::BitCast(di, top))));
+  const auto r = exactMulAdd(dd, z, hn::GatherIndex(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
+  const auto y0 = hn::Add(hn::GatherIndex(dd, em::kLog2C, point), k);
+  const auto r2 = hn::Mul(r, r);
+  const auto p5 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[0]), r, hn::Set(dd, em::kLog2Poly[1]));
+  const auto p3 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[2]), r, hn::Set(dd, em::kLog2Poly[3]));
+  const auto r4 = hn::Mul(r2, r2);
+  auto q = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[4]), r, y0);
+  q = exactMulAdd(dd, p3, r2, q);
+  return exactMulAdd(dd, p5, r4, q);
+}
+
+// 2^t, t = y log2 x, negated by the sign bias: 2^(k/32) from the table and
+// 2^r from a cubic, before the ends of the range are settled.
+template <class DD>
+hn::Vec<DD> powerOfTwoOf(DD dd, hn::Vec<DD> t, hn::Vec<hn::RebindToUnsigned<DD>> signBias) {
+  const auto shift = hn::Set(dd, em::kRoundingShift32nds);
+  const auto shifted = hn::Add(t, shift);
+  const auto rk = hn::Sub(t, hn::Sub(shifted, shift));
+  return scaledCubic(dd, em::kExp2Poly, rk, powerOfTwo(dd, shifted, signBias));
 }
 
 }  // namespace lane_math_detail
@@ -169,7 +209,6 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   namespace em = ::elementary;
   const hn::Rebind<double, DF> dd;
   const hn::RebindToUnsigned<decltype(dd)> du64;
-  const hn::RebindToSigned<decltype(dd)> di64;
   const hn::RebindToUnsigned<DF> du;
   const hn::RebindToSigned<DF> di;
   const auto ix = hn::BitCast(di, x), iy = hn::BitCast(di, y);
@@ -197,30 +236,13 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   // log2 |x|, a subnormal x scaled to a normal with its exponent wrapping below zero.
   const auto subnormal = hn::Lt(ax, hn::Set(di, 0x00800000));
   const auto scaledBits = hn::Sub(hn::BitCast(di, hn::Abs(hn::Mul(x, hn::Set(df, 0x1p23f)))), hn::Set(di, 23 << 23));
-  const auto bits = hn::BitCast(du, hn::IfThenElse(subnormal, scaledBits, ax));
-  const auto offset = hn::Sub(bits, hn::Set(du, em::kLog2Offset));
-  const auto point = hn::PromoteTo(di64, hn::BitCast(di, hn::And(hn::ShiftRight<19>(offset), hn::Set(du, 15))));
-  const auto top = hn::And(offset, hn::Set(du, 0xff800000u));
-  const auto z = hn::PromoteTo(dd, hn::BitCast(df, hn::Sub(bits, top)));
-  const auto k = hn::PromoteTo(dd, hn::ConvertTo(df, hn::ShiftRight<23>(hn::BitCast(di, top))));
-  const auto r = exactMulAdd(dd, z, hn::GatherIndex(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
-  const auto y0 = hn::Add(hn::GatherIndex(dd, em::kLog2C, point), k);
-  const auto r2 = hn::Mul(r, r);
-  const auto p5 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[0]), r, hn::Set(dd, em::kLog2Poly[1]));
-  const auto p3 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[2]), r, hn::Set(dd, em::kLog2Poly[3]));
-  const auto r4 = hn::Mul(r2, r2);
-  auto q = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[4]), r, y0);
-  q = exactMulAdd(dd, p3, r2, q);
-  const auto log2x = exactMulAdd(dd, p5, r4, q);
+  const auto log2x = lm::log2OfBits(df, hn::BitCast(du, hn::IfThenElse(subnormal, scaledBits, ax)));
   const auto yLog2x = hn::Mul(hn::PromoteTo(dd, y), log2x);
 
   // 2^(y log2 x) = 2^(k/32 + r), its sign from the sign bias.
   const auto signBias = hn::PromoteTo(
       du64, hn::BitCast(du, hn::IfThenElseZero(negativeResult, hn::Set(di, static_cast<std::int32_t>(em::kPowSignBias)))));
-  const auto shift = hn::Set(dd, em::kRoundingShift32nds);
-  const auto shifted = hn::Add(yLog2x, shift);
-  const auto rk = hn::Sub(yLog2x, hn::Sub(shifted, shift));
-  auto result = lm::scaledCubic(dd, em::kExp2Poly, rk, lm::powerOfTwo(dd, shifted, signBias));
+  auto result = lm::powerOfTwoOf(dd, yLog2x, signBias);
   // |y log2 x| of 126 or more: the ends of the range.
   const auto sign = hn::BitCast(dd, hn::ShiftLeft<47>(signBias));
   const auto smallest = hn::BitCast(dd, hn::Set(du64, std::uint64_t{1023 - 149} << 52));  // 2^-149
@@ -251,6 +273,32 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ix, one)), hn::IfThenElse(hn::RebindMask(df, ySignaling), yQuiet, hn::Set(df, 1.0f)), special);
   special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ay, zero)), hn::IfThenElse(hn::RebindMask(df, xSignaling), xQuiet, hn::Set(df, 1.0f)), special);
   return hn::IfThenElse(hn::RebindMask(df, ySpecial), special, p);
+}
+
+// x^y per lane for one y. Where y is neither 0, infinite nor not a number,
+// every x a positive normal number and every power within the float range,
+// these are the very operations powLanes takes for such lanes, without its
+// tests of the special ones; elsewhere powLanes itself.
+template <class DF>
+hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, float y) {
+  namespace lm = lane_math_detail;
+  namespace em = ::elementary;
+  const std::uint32_t ay = std::bit_cast<std::uint32_t>(y) & 0x7fffffffu;
+  if (ay != 0 && ay <= 0x7f7fffffu) {
+    const hn::Rebind<double, DF> dd;
+    const hn::RebindToUnsigned<DF> du;
+    const hn::RebindToSigned<DF> di;
+    const auto ix = hn::BitCast(di, x);
+    const auto positiveNormal = hn::And(hn::Gt(ix, hn::Set(di, 0x007fffff)), hn::Lt(ix, hn::Set(di, 0x7f800000)));
+    if (hn::AllTrue(di, positiveNormal)) {
+      const auto yLog2x = hn::Mul(hn::Set(dd, static_cast<double>(y)), lm::log2OfBits(df, hn::BitCast(du, ix)));
+      const auto inRange = hn::And(hn::Ge(yLog2x, hn::Set(dd, em::kPowSmallestBelow)),
+                                   hn::Le(yLog2x, hn::Set(dd, em::kPowOverflowAbove)));
+      if (hn::AllTrue(dd, inRange))
+        return lm::toSingle(df, dd, lm::powerOfTwoOf(dd, yLog2x, hn::Zero(hn::RebindToUnsigned<decltype(dd)>())));
+    }
+  }
+  return powLanes(df, x, hn::Set(df, y));
 }
 
 // The arc tangent per lane, in single precision throughout.

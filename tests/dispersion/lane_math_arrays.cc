@@ -42,6 +42,10 @@ void PowOver(const float* x, const float* y, float* out, std::size_t count) {
   const DF df;
   overLanes(df, count, [df](auto a, auto b) { return powLanes(df, a, b); }, out, std::make_index_sequence<2>(), x, y);
 }
+void PowOfOneExponentOver(const float* x, float y, float* out, std::size_t count) {
+  const DF df;
+  overLanes(df, count, [df, y](auto a) { return powLanes(df, a, y); }, out, std::make_index_sequence<1>(), x);
+}
 void AtanOver(const float* x, float* out, std::size_t count) {
   const DF df;
   overLanes(df, count, [df](auto v) { return atanLanes(df, v); }, out, std::make_index_sequence<1>(), x);
@@ -60,6 +64,7 @@ HWY_AFTER_NAMESPACE();
 namespace tarnwick {
 HWY_EXPORT(ExpOver);
 HWY_EXPORT(PowOver);
+HWY_EXPORT(PowOfOneExponentOver);
 HWY_EXPORT(AtanOver);
 HWY_EXPORT(MulAddOver);
 }  // namespace tarnwick
@@ -81,6 +86,9 @@ void expOverLanes(const float* t, float* out, std::size_t count) {
 }
 void powOverLanes(const float* x, const float* y, float* out, std::size_t count) {
   HWY_DYNAMIC_DISPATCH(tarnwick::PowOver)(x, y, out, count);
+}
+void powOfOneExponentOverLanes(const float* x, float y, float* out, std::size_t count) {
+  HWY_DYNAMIC_DISPATCH(tarnwick::PowOfOneExponentOver)(x, y, out, count);
 }
 void atanOverLanes(const float* x, float* out, std::size_t count) {
   HWY_DYNAMIC_DISPATCH(tarnwick::AtanOver)(x, out, count);

@@ -28,6 +28,8 @@ void useLaneMathTarget(std::int64_t target);
 
 void expOverLanes(const float* t, float* out, std::size_t count);
 void powOverLanes(const float* x, const float* y, float* out, std::size_t count);
+// The same with one exponent for every x (powLanes of a single y).
+void powOfOneExponentOverLanes(const float* x, float y, float* out, std::size_t count);
 void atanOverLanes(const float* x, float* out, std::size_t count);
 void mulAddOverLanes(const double* a, const double* b, const double* c, double* out, std::size_t count);
 

@@ -7,7 +7,9 @@
 
 #include <bit>
 #include <cmath>
+#include <vector>
 
+#include "core/elementary_math.h"
 #include "core/elementary_math_blocks.h"
 #include "dispersion/lane_math_arrays.h"
 
@@ -37,6 +39,25 @@ TEST_P(LaneMath, PowerOfSpecialArguments) {
   for (std::size_t i = 0; i < x.size(); ++i)
     EXPECT_EQ(std::bit_cast<std::uint32_t>(out[i]), specialPowCases()[i].expected)
         << std::hex << "x " << specialPowCases()[i].x << ", y " << specialPowCases()[i].y;
+}
+
+// One exponent for a whole vector, as the element kernels raise distances to
+// a spread's exponent: the bits of ownPow whether every lane takes the plain
+// path or some lane is special (0, negative, subnormal, infinite, not a
+// number, or a power beyond the float range).
+TEST_P(LaneMath, PowerOfOneExponentIsOwnPow) {
+  std::vector<float> x;
+  for (const PowCase& c : specialPowCases()) x.push_back(std::bit_cast<float>(c.x));
+  for (float v = 1e-6f; v < 1e6f; v *= 1.37f) x.push_back(v);  // whole vectors of ordinary lanes
+  for (const float v : {1e-40f, 3e38f, 1e-30f, 1e30f}) x.push_back(v);
+  const float exponents[] = {0.2f, 0.83f, 0.07f, 0.5f, 1.5f, 3.0f, -2.0f, 0.0f, -0.0f, INFINITY, NAN, 1e-30f, 40.0f};
+  std::vector<float> out(x.size());
+  for (const float y : exponents) {
+    powOfOneExponentOverLanes(x.data(), y, out.data(), x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(ownPow(x[i], y)))
+          << std::hexfloat << "x " << x[i] << ", y " << y;
+  }
 }
 
 TEST_P(LaneMath, ExactMulAddIsTheFusedOne) {
