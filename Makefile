@@ -60,8 +60,11 @@ check-elementary-math: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target elementary_math_check
 	$(BUILD)/tests/elementary_math_check $(CHECK_ARGS)
 
+# Optimised with debugging information: the lane kernels' and elementary
+# functions' tests take every instruction set over millions of arguments,
+# which unoptimised vector code could not finish within the tests' time limit.
 sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
