@@ -20,7 +20,7 @@ RUNS=${RUNS:-1}
 ONE_THREAD=${ONE_THREAD:-0}
 PAIR=${PAIR:-0}
 
-${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/libtarnwick_core.a" -lhwy -pthread \
+${CXX:-c++} -std=c++20 -O2 -ffp-contract=off -Isrc bench/bench_run.cc "$BUILD/libtarnwick_core.a" "$BUILD/libtarnwick_tables.a" -lhwy -pthread \
   -o "$BUILD/bench_run"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
