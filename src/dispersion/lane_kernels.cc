@@ -102,7 +102,7 @@ const std::vector<LaneKernels>& allSets() {
 #if HWY_TARGETS & HWY_SCALAR
     s.push_back(TARNWICK_LANE_SET("scalar", SCALAR));
 #endif
-    std::stable_sort(s.begin() + 1, s.end(), [](const LaneKernels& a, const LaneKernels& b) { return a.target < b.target; });
+    std::sort(s.begin() + 1, s.end(), [](const LaneKernels& a, const LaneKernels& b) { return a.target < b.target; });
     return s;
   }();
   return sets;
