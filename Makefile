@@ -66,7 +66,14 @@ check-elementary-math: configure
 sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS) -E "$(SANITIZE_LEFT_OUT)"
+
+# Left out of the sanitizers' run only (make test runs it): the one-lane
+# set's sample of the elementary functions, tens of millions of arguments
+# through Highway's one-lane code, takes far beyond the tests' time limit
+# under the sanitizers; the same set's other tests (its element, walk,
+# special-argument and multiply-add tests) run there.
+SANITIZE_LEFT_OUT = LaneMath\.SampleBlocksMatchTheLibraryDigests/SCALAR$$
 
 # Long fuzzing of every reader (clang with libFuzzer): FUZZ_RUNS executions
 # each, continuing the corpus kept in build-fuzzers/work/.
