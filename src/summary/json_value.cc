@@ -96,7 +96,7 @@ class JsonReader {
         skipBlanks();
         std::string name = readString();
         expect(':');
-        value.members.emplace_back(std::move(name), readValue());
+        value.members.push_back({std::move(name), readValue()});
       } while (take(','));
       expect('}');
     } else if (c == '[') {

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
+
+struct JsonMember;
 
 // A JSON value as the summary file holds it, read by a small reader of our
 // own (the programs use no library beyond the standard one).
@@ -14,10 +15,18 @@ struct JsonValue {
   double number = 0;
   std::string text;
   std::vector<JsonValue> items;                             // Array
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+  std::vector<JsonMember> members;  // Object, in file order
 
   // The member of an object by its name; null when there is none.
   const JsonValue* member(const std::string& name) const;
+};
+
+// One name and value of an object. A struct of its own, not a std::pair,
+// because a pair needs its parts complete where JsonValue is still being
+// declared.
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // A fault in JSON text: what is wrong and on which line.
