@@ -1,8 +1,6 @@
 #include "deck/deck_program.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -101,27 +99,10 @@ Options parseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-// Far more than any site file, table or met file of a year of hours: what is
-// longer is not one (/dev/zero would be read until memory ran out).
-constexpr std::size_t kLargestInput = std::size_t(64) << 20;
-
 std::string readText(const std::string& path, const std::string& what) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw DeckError("the " + what + " " + path + " is a folder");
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DeckError("cannot open the " + what + " " + path + (errno ? std::string(": ") + std::strerror(errno) : ""));
-  std::string text;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kLargestInput)
-      throw DeckError("the " + what + " " + path + " is longer than 64 MiB; it cannot be a " + what);
-  }
-  if (in.bad()) throw DeckError("cannot read the " + what + " " + path);
-  // A spreadsheet's "CSV UTF-8" starts with a byte order mark; it is no part of the text.
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return text;
+  TextFile file = readTextFile(path, what);
+  if (!file.fault.empty()) throw DeckError(file.fault);
+  return std::move(file.text);
 }
 
 // The four station items of the met file's first record.

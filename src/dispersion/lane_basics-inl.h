@@ -5,13 +5,9 @@
 // A lane kernel works on as many elements, receptors or walks at once as a
 // vector of doubles has lanes, its single-precision values in float vectors
 // of that many lanes, so that every value passes between the two
-// precisions lane for lane. Its operations are exact IEEE operations only
-// (add, subtract, multiply, divide, square root, compares, selects,
-// conversions, look-ups), each rounded as the one-at-a-time computation
-// rounds it, and its exponentials, powers and arc tangents are the
-// program's own (lane_math-inl.h), so that every lane set gives the bits of
-// the one-at-a-time computation on any processor. No vector is held in an
-// array or a struct and the lane count is taken at run time.
+// precisions lane for lane; why every lane set then gives the bits of the
+// one-at-a-time computation is said once, in element_lanes.h. No vector is
+// held in an array or a struct and the lane count is taken at run time.
 
 #if defined(TARNWICK_LANE_BASICS_INL_H_) == defined(HWY_TARGET_TOGGLE)
 #ifdef TARNWICK_LANE_BASICS_INL_H_

@@ -76,9 +76,9 @@ Options parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string readText(const std::string& path, const std::string& what) {
-  std::optional<std::string> text = readTextFile(path);
-  if (!text) throw MetError("cannot open the " + what + " " + path);
-  return *text;
+  TextFile file = readTextFile(path, what);
+  if (!file.fault.empty()) throw MetError(file.fault);
+  return std::move(file.text);
 }
 
 MetSettings readSettings(const Options& o) {

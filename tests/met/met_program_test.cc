@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "met/met_program.h"
@@ -257,6 +258,30 @@ TEST(MetProgram, SettingsFileAndItsFaults) {
                             ":3: mixing_height_rural_m needs one height, or 24 (one for each hour ending 1 to 24), not "
                             "2\n");
   EXPECT_FALSE(folder.exists("x.met"));
+}
+
+// What is not an observations file is refused before anything is read
+// into memory: /dev/zero would otherwise be read until memory ran out.
+TEST(MetProgram, RefusesWhatIsNotAFile) {
+  MetFolder folder;
+  std::filesystem::create_directory(folder.path("sub"));
+  const struct {
+    std::string input, message;
+  } cases[] = {
+      {folder.path("sub"), "the observations file " + folder.path("sub") + " is a folder"},
+      {"/dev/zero", "the observations file /dev/zero is longer than 64 MiB; it cannot be an observations file"},
+      {folder.path("none.csv"), "cannot open the observations file " + folder.path("none.csv") +
+                                    ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runMetProgram({"-o", folder.path("out.met"), "--surface-station", "1", "--upper-air-station", "2", c.input},
+                            out, err),
+              1)
+        << c.input;
+    EXPECT_EQ(err.str(), "tarnwick-met: " + c.message + "\n");
+    EXPECT_FALSE(folder.exists("out.met"));
+  }
 }
 
 }  // namespace
