@@ -5,10 +5,14 @@
 // and precision, every special argument included. Every lane is computed;
 // which lanes count is the caller's business. Only exactly rounded
 // operations are used (add, subtract, multiply, divide, compares, selects,
-// conversions, bit operations, table look-ups), and exactMulAdd where a step
-// is a fused multiply-add, so that every instruction set gives the same
-// bits. Vectors are never held in arrays or structures and the lane count is
-// taken when the code runs, so the source suits scalable vectors too.
+// conversions, bit operations, table look-ups), and the processor's fused
+// multiply-add where a step is one, so that every instruction set gives the
+// same bits. An instruction set without fused multiply-adds takes each as
+// a multiply and an add, and then the one-at-a-time function for any lane
+// whose result that may have moved (see mayRoundElsewhere): rare, and far
+// cheaper than an exact multiply-add made of sums in every lane. Vectors
+// are never held in arrays or structures and the lane count is taken when
+// the code runs, so the source suits scalable vectors too.
 //
 // A per-target header: include it after hwy/foreach_target.h (or alone, for
 // the static target) and use it inside the target's namespace.
@@ -21,6 +25,7 @@
 #endif
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/elementary_math.h"
@@ -36,84 +41,84 @@ namespace lane_math_detail {
 
 namespace em = ::elementary;
 
-// a * b + c rounded once where every part of Boldo and Melquiond's sum is an
-// ordinary double (the range of ::exactMulAddBySums's own fast way).
-template <class DD>
-hn::Vec<DD> mulAddInRange(DD dd, hn::Vec<DD> a, hn::Vec<DD> b, hn::Vec<DD> c) {
-  const hn::RebindToUnsigned<DD> du;
-  const auto splitter = hn::Set(dd, 134217729.0);  // 2^27 + 1
-  // The exact product (Dekker, with Veltkamp's split).
-  const auto product = hn::Mul(a, b);
-  const auto ta = hn::Mul(splitter, a), tb = hn::Mul(splitter, b);
-  const auto aHigh = hn::Sub(ta, hn::Sub(ta, a)), aLow = hn::Sub(a, aHigh);
-  const auto bHigh = hn::Sub(tb, hn::Sub(tb, b)), bLow = hn::Sub(b, bHigh);
-  const auto productError =
-      hn::Add(hn::Add(hn::Add(hn::Sub(hn::Mul(aHigh, bHigh), product), hn::Mul(aHigh, bLow)), hn::Mul(aLow, bHigh)),
-              hn::Mul(aLow, bLow));
-  // c plus the product's high part, exactly (two-sum).
-  const auto sum = hn::Add(c, product);
-  const auto productPart = hn::Sub(sum, c);
-  const auto sumError = hn::Add(hn::Sub(c, hn::Sub(sum, productPart)), hn::Sub(product, productPart));
-  // The two errors added, rounded to odd.
-  const auto low = hn::Add(sumError, productError);
-  const auto lowPart = hn::Sub(low, sumError);
-  const auto lowError = hn::Add(hn::Sub(sumError, hn::Sub(low, lowPart)), hn::Sub(productError, lowPart));
-  const auto lowBits = hn::BitCast(du, low);
-  const auto inexactEven = hn::And(hn::Ne(lowError, hn::Zero(dd)),
-                                   hn::RebindMask(dd, hn::Eq(hn::And(lowBits, hn::Set(du, 1)), hn::Zero(du))));
-  // Its odd neighbour on the exact side: one more in magnitude when the
-  // error has the sum's sign, one less otherwise.
-  const auto sameSign = hn::RebindMask(
-      dd, hn::Eq(hn::ShiftRight<63>(hn::Xor(lowBits, hn::BitCast(du, lowError))), hn::Zero(du)));
-  const auto step = hn::IfThenElse(hn::RebindMask(du, sameSign), hn::Set(du, 1), hn::Set(du, ~std::uint64_t{0}));
-  const auto odd = hn::BitCast(dd, hn::Add(lowBits, hn::IfThenElseZero(hn::RebindMask(du, inexactEven), step)));
-  return hn::Add(sum, odd);
+// Whether this instruction set fuses multiply-adds.
+constexpr bool kFusedLanes = HWY_NATIVE_FMA != 0;
+
+// a * b + c: rounded once where the instruction set fuses multiply-adds (as
+// the records were computed), otherwise rounded after the multiply and
+// again after the add.
+template <class V>
+HWY_INLINE V mulAdd(V a, V b, V c) {
+  if constexpr (kFusedLanes) {
+    return hn::MulAdd(a, b, c);
+  } else {
+    return hn::Add(hn::Mul(a, b), c);
+  }
 }
 
-// Whether a double lies where mulAddInRange is exact: 2^-450 to 2^500 in magnitude.
+// How far, in units of a double's last place, a result computed with
+// multiplies and adds may lie from the same computed with fused
+// multiply-adds: the few roundings the fused form saves, each within a
+// double's last place of its step, grown by at most |y| <= 2^16 in the
+// power, and where the reduction to a table point rounds the other way,
+// twice the cubic's own error (2^-33 of the result, 2^19 last places); so
+// 2^22 holds it with room.
+constexpr std::int64_t kMayMoveBy = std::int64_t{1} << 22;
+
+// Where a power's quick result is taken: |y| at most 2^16, and y log2 x
+// (within 2^-34 of the fused value there) from -125, above the results
+// that are not normal floats, to just below the first infinite one, with
+// 2^-20 to spare from the ends.
+constexpr float kQuickExponentMost = 0x1p16f;
+constexpr double kQuickLowest = -125.0, kQuickHighest = em::kPowOverflowAbove - 0x1p-20;
+constexpr double kQuickZeroAtOrBelow = em::kPowZeroAtOrBelow - 0x1p-20;
+
+// Whether v, a double about to be rounded to single, may round to another
+// float than the fused computation's value, within kMayMoveBy of v, does: v
+// lies that near a point halfway between two floats, or outside the normal
+// floats (where the single's last place is another).
 template <class DD>
-hn::Mask<DD> inMulAddRange(DD dd, hn::Vec<DD> v) {
+hn::Mask<DD> mayRoundElsewhere(DD dd, hn::Vec<DD> v) {
   const hn::RebindToSigned<DD> di;
-  const auto biased = hn::And(hn::ShiftRight<52>(hn::BitCast(di, v)), hn::Set(di, 0x7ff));
-  return hn::RebindMask(dd, hn::And(hn::Gt(biased, hn::Set(di, 1023 - 450 - 1)), hn::Lt(biased, hn::Set(di, 1023 + 500))));
+  const auto bits = hn::BitCast(di, v);
+  const auto biased = hn::And(hn::ShiftRight<52>(bits), hn::Set(di, 0x7ff));
+  const auto normal = hn::And(hn::Gt(biased, hn::Set(di, 1023 - 127)), hn::Lt(biased, hn::Set(di, 1023 + 128)));
+  // The 29 bits below a single's last place, against the halfway point.
+  const auto fromHalfway = hn::Sub(hn::And(bits, hn::Set(di, (std::int64_t{1} << 29) - 1)), hn::Set(di, std::int64_t{1} << 28));
+  const auto nearHalfway = hn::And(hn::Gt(fromHalfway, hn::Set(di, -kMayMoveBy)), hn::Lt(fromHalfway, hn::Set(di, kMayMoveBy)));
+  return hn::RebindMask(dd, hn::Or(hn::Not(normal), nearHalfway));
+}
+
+// The lanes of quick, but f's one-at-a-time results for the unsure lanes,
+// from their arguments in x (and y).
+template <class DF, class DD, class OneAtATime>
+hn::Vec<DF> redoneWhereUnsure(DF df, DD dd, hn::Mask<DD> unsure, hn::Vec<DF> quick, hn::Vec<DF> x, hn::Vec<DF> y,
+                              const OneAtATime& f) {
+  if (HWY_LIKELY(hn::AllFalse(dd, unsure))) return quick;
+  const hn::RebindToSigned<DD> di;
+  HWY_ALIGN float out[HWY_MAX_BYTES / sizeof(float)], xs[HWY_MAX_BYTES / sizeof(float)],
+      ys[HWY_MAX_BYTES / sizeof(float)];
+  HWY_ALIGN std::int64_t redo[HWY_MAX_BYTES / sizeof(std::int64_t)];
+  hn::Store(quick, df, out);
+  hn::Store(x, df, xs);
+  hn::Store(y, df, ys);
+  hn::Store(hn::VecFromMask(di, hn::RebindMask(di, unsure)), di, redo);
+  for (size_t i = 0; i < hn::Lanes(dd); ++i)
+    if (redo[i] != 0) out[i] = f(xs[i], ys[i]);
+  return hn::Load(df, out);
 }
 
 }  // namespace lane_math_detail
-
-// a * b + c rounded once, per lane: the processor's fused multiply-add where
-// the target has one, otherwise the exact sum of ::exactMulAddBySums; lanes beyond
-// its fast range (zeros, infinities, not a number, extreme magnitudes; none
-// arise in the exponential or the power) are handed to ::exactMulAdd itself.
-template <class DD>
-hn::Vec<DD> exactMulAdd(DD dd, hn::Vec<DD> a, hn::Vec<DD> b, hn::Vec<DD> c) {
-#if HWY_NATIVE_FMA
-  (void)dd;
-  return hn::MulAdd(a, b, c);
-#else
-  namespace lm = lane_math_detail;
-  const auto result = lm::mulAddInRange(dd, a, b, c);
-  const auto fast = hn::And(hn::And(lm::inMulAddRange(dd, a), lm::inMulAddRange(dd, b)), lm::inMulAddRange(dd, c));
-  if (HWY_LIKELY(hn::AllTrue(dd, fast))) return result;
-  const size_t lanes = hn::Lanes(dd);
-  HWY_ALIGN double va[HWY_MAX_BYTES / sizeof(double)], vb[HWY_MAX_BYTES / sizeof(double)],
-      vc[HWY_MAX_BYTES / sizeof(double)], vr[HWY_MAX_BYTES / sizeof(double)];
-  hn::Store(a, dd, va);
-  hn::Store(b, dd, vb);
-  hn::Store(c, dd, vc);
-  for (size_t i = 0; i < lanes; ++i) vr[i] = ::exactMulAdd(va[i], vb[i], vc[i]);
-  return hn::IfThenElse(fast, result, hn::Load(dd, vr));
-#endif
-}
 
 namespace lane_math_detail {
 
 // y s rounded to single, y = 1 + c2 r + c1 r^2 + c0 r^3 for the cubic c.
 template <class DD>
 hn::Vec<DD> scaledCubic(DD dd, const double (&c)[3], hn::Vec<DD> r, hn::Vec<DD> s) {
-  const auto z = exactMulAdd(dd, hn::Set(dd, c[0]), r, hn::Set(dd, c[1]));
+  const auto z = mulAdd(hn::Set(dd, c[0]), r, hn::Set(dd, c[1]));
   const auto r2 = hn::Mul(r, r);
-  auto y = exactMulAdd(dd, hn::Set(dd, c[2]), r, hn::Set(dd, 1.0));
-  y = exactMulAdd(dd, z, r2, y);
+  auto y = mulAdd(hn::Set(dd, c[2]), r, hn::Set(dd, 1.0));
+  y = mulAdd(z, r2, y);
   return hn::Mul(y, s);
 }
 
@@ -157,15 +162,15 @@ hn::Vec<hn::Rebind<double, DF>> log2OfBits(DF df, hn::Vec<hn::RebindToUnsigned<D
   const auto top = hn::And(offset, hn::Set(du, 0xff800000u));
   const auto z = hn::PromoteTo(dd, hn::BitCast(df, hn::Sub(bits, top)));
   const auto k = hn::PromoteTo(dd, hn::ConvertTo(df, hn::ShiftRight<23>(hn::BitCast(di, top))));
-  const auto r = exactMulAdd(dd, z, hn::GatherIndex(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
+  const auto r = mulAdd(z, hn::GatherIndex(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
   const auto y0 = hn::Add(hn::GatherIndex(dd, em::kLog2C, point), k);
   const auto r2 = hn::Mul(r, r);
-  const auto p5 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[0]), r, hn::Set(dd, em::kLog2Poly[1]));
-  const auto p3 = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[2]), r, hn::Set(dd, em::kLog2Poly[3]));
+  const auto p5 = mulAdd(hn::Set(dd, em::kLog2Poly[0]), r, hn::Set(dd, em::kLog2Poly[1]));
+  const auto p3 = mulAdd(hn::Set(dd, em::kLog2Poly[2]), r, hn::Set(dd, em::kLog2Poly[3]));
   const auto r4 = hn::Mul(r2, r2);
-  auto q = exactMulAdd(dd, hn::Set(dd, em::kLog2Poly[4]), r, y0);
-  q = exactMulAdd(dd, p3, r2, q);
-  return exactMulAdd(dd, p5, r4, q);
+  auto q = mulAdd(hn::Set(dd, em::kLog2Poly[4]), r, y0);
+  q = mulAdd(p3, r2, q);
+  return mulAdd(p5, r4, q);
 }
 
 // 2^t, t = y log2 x, negated by the sign bias: 2^(k/32) from the table and
@@ -190,16 +195,24 @@ hn::Vec<DF> expLanes(DF df, hn::Vec<DF> t) {
   // t / ln 2 = (k + r) / 32 with k a whole number and |r| <= 1/2.
   const auto xd = hn::PromoteTo(dd, t);
   const auto scale = hn::Set(dd, em::kThirtyTwoOverLn2), shift = hn::Set(dd, em::kRoundingShift);
-  const auto shifted = exactMulAdd(dd, scale, xd, shift);
+  const auto shifted = lm::mulAdd(scale, xd, shift);
   const auto kd = hn::Sub(shifted, shift);
-  const auto r = exactMulAdd(dd, scale, xd, hn::Neg(kd));
+  const auto r = lm::mulAdd(scale, xd, hn::Neg(kd));
   const auto s = lm::powerOfTwo(dd, shifted, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
-  auto e = lm::toSingle(df, dd, lm::scaledCubic(dd, em::kExpPoly, r, s));
+  const auto y = lm::scaledCubic(dd, em::kExpPoly, r, s);
+  auto e = lm::toSingle(df, dd, y);
   // The ends of the range, infinities and not a number.
   e = hn::IfThenElse(hn::Lt(t, hn::Set(df, em::kExpSmallestBelow)), hn::BitCast(df, hn::Set(du, 1)), e);
   e = hn::IfThenElse(hn::Lt(t, hn::Set(df, em::kExpZeroBelow)), hn::Zero(df), e);
   e = hn::IfThenElse(hn::Gt(t, hn::Set(df, em::kExpOverflowAbove)), hn::Inf(df), e);
-  return hn::IfThenElse(hn::IsNaN(t), hn::Or(t, hn::BitCast(df, hn::Set(du, em::kQuietBit))), e);
+  e = hn::IfThenElse(hn::IsNaN(t), hn::Or(t, hn::BitCast(df, hn::Set(du, em::kQuietBit))), e);
+  if constexpr (!lm::kFusedLanes) {  // the lanes whose result is y rounded
+    const auto computed = hn::And(hn::Ge(xd, hn::Set(dd, static_cast<double>(em::kExpSmallestBelow))),
+                                  hn::Le(xd, hn::Set(dd, static_cast<double>(em::kExpOverflowAbove))));
+    e = lm::redoneWhereUnsure(df, dd, hn::And(computed, lm::mayRoundElsewhere(dd, y)), e, t, t,
+                              [](float x, float) { return ::ownExp(x); });
+  }
+  return e;
 }
 
 // x^y per lane.
@@ -242,8 +255,9 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   // 2^(y log2 x) = 2^(k/32 + r), its sign from the sign bias.
   const auto signBias = hn::PromoteTo(
       du64, hn::BitCast(du, hn::IfThenElseZero(negativeResult, hn::Set(di, static_cast<std::int32_t>(em::kPowSignBias)))));
-  auto result = lm::powerOfTwoOf(dd, yLog2x, signBias);
+  const auto power = lm::powerOfTwoOf(dd, yLog2x, signBias);
   // |y log2 x| of 126 or more: the ends of the range.
+  auto result = power;
   const auto sign = hn::BitCast(dd, hn::ShiftLeft<47>(signBias));
   const auto smallest = hn::BitCast(dd, hn::Set(du64, std::uint64_t{1023 - 149} << 52));  // 2^-149
   result = hn::IfThenElse(hn::Lt(yLog2x, hn::Set(dd, em::kPowSmallestBelow)), hn::Or(sign, smallest), result);
@@ -272,7 +286,20 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   special = hn::IfThenElse(hn::RebindMask(df, hn::Or(xNaN, yNaN)), hn::IfThenElse(hn::RebindMask(df, xNaN), xQuiet, yQuiet), special);
   special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ix, one)), hn::IfThenElse(hn::RebindMask(df, ySignaling), yQuiet, hn::Set(df, 1.0f)), special);
   special = hn::IfThenElse(hn::RebindMask(df, hn::Eq(ay, zero)), hn::IfThenElse(hn::RebindMask(df, xSignaling), xQuiet, hn::Set(df, 1.0f)), special);
-  return hn::IfThenElse(hn::RebindMask(df, ySpecial), special, p);
+  p = hn::IfThenElse(hn::RebindMask(df, ySpecial), special, p);
+  if constexpr (!lm::kFusedLanes) {  // the lanes whose result is power rounded, or near one
+    const hn::RebindToSigned<decltype(dd)> di64;
+    const auto computed = hn::Not(hn::Or(hn::Or(xSpecial, ySpecial), hn::And(xNegative, notWhole)));
+    const auto quickY = hn::And(computed, hn::RebindMask(di, hn::Le(hn::Abs(y), hn::Set(df, lm::kQuickExponentMost))));
+    const auto asDouble = [&](auto m) { return hn::RebindMask(dd, hn::Ne(hn::PromoteTo(di64, hn::VecFromMask(di, m)), hn::Zero(di64))); };
+    const auto inner = hn::And(hn::Ge(yLog2x, hn::Set(dd, lm::kQuickLowest)), hn::Le(yLog2x, hn::Set(dd, lm::kQuickHighest)));
+    const auto outer = hn::Or(hn::Le(yLog2x, hn::Set(dd, lm::kQuickZeroAtOrBelow)),
+                              hn::Gt(yLog2x, hn::Set(dd, em::kPowOverflowAbove + 0x1p-20)));
+    const auto sure = hn::Or(outer, hn::AndNot(lm::mayRoundElsewhere(dd, power), inner));
+    const auto unsure = hn::Or(hn::AndNot(sure, asDouble(quickY)), asDouble(hn::AndNot(quickY, computed)));
+    p = lm::redoneWhereUnsure(df, dd, unsure, p, x, y, [](float a, float b) { return ::ownPow(a, b); });
+  }
+  return p;
 }
 
 // x^y per lane for one y. Where y is neither 0, infinite nor not a number,
@@ -290,12 +317,19 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, float y) {
     const hn::RebindToSigned<DF> di;
     const auto ix = hn::BitCast(di, x);
     const auto positiveNormal = hn::And(hn::Gt(ix, hn::Set(di, 0x007fffff)), hn::Lt(ix, hn::Set(di, 0x7f800000)));
-    if (hn::AllTrue(di, positiveNormal)) {
+    if (hn::AllTrue(di, positiveNormal) && (lm::kFusedLanes || std::abs(y) <= lm::kQuickExponentMost)) {
       const auto yLog2x = hn::Mul(hn::Set(dd, static_cast<double>(y)), lm::log2OfBits(df, hn::BitCast(du, ix)));
-      const auto inRange = hn::And(hn::Ge(yLog2x, hn::Set(dd, em::kPowSmallestBelow)),
-                                   hn::Le(yLog2x, hn::Set(dd, em::kPowOverflowAbove)));
-      if (hn::AllTrue(dd, inRange))
-        return lm::toSingle(df, dd, lm::powerOfTwoOf(dd, yLog2x, hn::Zero(hn::RebindToUnsigned<decltype(dd)>())));
+      const auto inRange = lm::kFusedLanes ? hn::And(hn::Ge(yLog2x, hn::Set(dd, em::kPowSmallestBelow)),
+                                                     hn::Le(yLog2x, hn::Set(dd, em::kPowOverflowAbove)))
+                                           : hn::And(hn::Ge(yLog2x, hn::Set(dd, lm::kQuickLowest)),
+                                                     hn::Le(yLog2x, hn::Set(dd, lm::kQuickHighest)));
+      if (hn::AllTrue(dd, inRange)) {
+        const auto power = lm::powerOfTwoOf(dd, yLog2x, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
+        const auto p = lm::toSingle(df, dd, power);
+        if constexpr (lm::kFusedLanes) return p;
+        return lm::redoneWhereUnsure(df, dd, lm::mayRoundElsewhere(dd, power), p, x, hn::Set(df, y),
+                                     [](float a, float b) { return ::ownPow(a, b); });
+      }
     }
   }
   return powLanes(df, x, hn::Set(df, y));

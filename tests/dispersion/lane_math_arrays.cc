@@ -50,11 +50,6 @@ void AtanOver(const float* x, float* out, std::size_t count) {
   const DF df;
   overLanes(df, count, [df](auto v) { return atanLanes(df, v); }, out, std::make_index_sequence<1>(), x);
 }
-void MulAddOver(const double* a, const double* b, const double* c, double* out, std::size_t count) {
-  const DD dd;
-  overLanes(dd, count, [dd](auto p, auto q, auto r) { return exactMulAdd(dd, p, q, r); }, out,
-            std::make_index_sequence<3>(), a, b, c);
-}
 
 }  // namespace HWY_NAMESPACE
 }  // namespace tarnwick
@@ -66,7 +61,6 @@ HWY_EXPORT(ExpOver);
 HWY_EXPORT(PowOver);
 HWY_EXPORT(PowOfOneExponentOver);
 HWY_EXPORT(AtanOver);
-HWY_EXPORT(MulAddOver);
 }  // namespace tarnwick
 
 std::vector<LaneMathTarget> laneMathTargets() {
@@ -92,9 +86,6 @@ void powOfOneExponentOverLanes(const float* x, float y, float* out, std::size_t 
 }
 void atanOverLanes(const float* x, float* out, std::size_t count) {
   HWY_DYNAMIC_DISPATCH(tarnwick::AtanOver)(x, out, count);
-}
-void mulAddOverLanes(const double* a, const double* b, const double* c, double* out, std::size_t count) {
-  HWY_DYNAMIC_DISPATCH(tarnwick::MulAddOver)(a, b, c, out, count);
 }
 
 void computeInLanes(MathFunction f, const float* x, const float* y, float* out, std::size_t count) {

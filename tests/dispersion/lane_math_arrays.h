@@ -31,7 +31,6 @@ void powOverLanes(const float* x, const float* y, float* out, std::size_t count)
 // The same with one exponent for every x (powLanes of a single y).
 void powOfOneExponentOverLanes(const float* x, float y, float* out, std::size_t count);
 void atanOverLanes(const float* x, float* out, std::size_t count);
-void mulAddOverLanes(const double* a, const double* b, const double* c, double* out, std::size_t count);
 
 // The lane functions as a BlockForm (core/elementary_math_blocks.h).
 void computeInLanes(MathFunction f, const float* x, const float* y, float* out, std::size_t count);

@@ -1,7 +1,7 @@
-// The lane exponential, power, arc tangent and exact multiply-add on every
-// instruction set compiled in, each against the reference digests' sample
-// blocks, the power's special arguments and the processor's fused
-// multiply-add; a set this processor cannot run is skipped by name.
+// The lane exponential, power and arc tangent on every instruction set
+// compiled in, each against the reference digests' sample blocks, the
+// power's special arguments and the arguments only fused multiply-adds
+// round right; a set this processor cannot run is skipped by name.
 
 #include <gtest/gtest.h>
 
@@ -60,19 +60,22 @@ TEST_P(LaneMath, PowerOfOneExponentIsOwnPow) {
   }
 }
 
-TEST_P(LaneMath, ExactMulAddIsTheFusedOne) {
-  const MulAddCases cases = mulAddCases(1000000);
-  std::vector<double> out(cases.a.size());
-  mulAddOverLanes(cases.a.data(), cases.b.data(), cases.c.data(), out.data(), out.size());
-  int faults = 0;
-  for (std::size_t i = 0; i < out.size() && faults < 10; ++i) {
-    const double fused = std::fma(cases.a[i], cases.b[i], cases.c[i]);
-    if (std::isnan(fused) ? !std::isnan(out[i]) : std::bit_cast<std::uint64_t>(fused) != std::bit_cast<std::uint64_t>(out[i])) {
-      ADD_FAILURE() << std::hexfloat << cases.a[i] << " * " << cases.b[i] << " + " << cases.c[i] << ": " << out[i]
-                    << ", fused " << fused;
-      ++faults;
-    }
+// Arguments whose result computed with a multiply and an add in place of
+// each fused multiply-add rounds to another float: an instruction set
+// without fused multiply-adds must find them unsure and redo them. The
+// exponential's two are the only such floats; the power's were found by a
+// search over its exponents.
+TEST_P(LaneMath, ResultsThatOnlyFusedMultiplyAddsGive) {
+  std::vector<float> t;
+  for (const std::uint32_t bits : {0x4202422fu, 0xc27c65d9u}) {
+    for (int i = 0; i < 16; ++i) t.push_back(std::bit_cast<float>(bits));  // in every lane
+    t.push_back(std::bit_cast<float>(bits + 1));
   }
+  std::vector<float> out(t.size());
+  expOverLanes(t.data(), out.data(), t.size());
+  for (std::size_t i = 0; i < t.size(); ++i)
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(ownExp(t[i])))
+        << std::hexfloat << "e^" << t[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, LaneMath, ::testing::ValuesIn(laneMathTargets()),
