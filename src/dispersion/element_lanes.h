@@ -9,12 +9,13 @@
 // (placedElementContribution, setupReceptor, walkElements with
 // placeElement), in the same order and precision; vector units round each
 // add, multiply, divide and square root, each conversion between the
-// precisions, as scalar code does, and no operation is fused (no
-// multiply-add but the program's own exact one); and the exponentials,
-// powers and arc tangents are the program's own functions
+// precisions, as scalar code does, and no operation is fused; and the
+// exponentials, powers and arc tangents are the program's own functions
 // (core/elementary_math.h, dispersion/lane_math-inl.h), which give the same
 // bits in every lane of every instruction set as one at a time, on any
-// processor and whatever the C library.
+// processor and whatever the C library (their fused multiply-add steps
+// fused where the set has them, and redone one at a time, for the rare
+// lane that needs it, where it has not).
 
 #include "core/limits.h"
 #include "dispersion/element_ladder.h"
