@@ -29,10 +29,11 @@
 #include "input/main_input_reader.h"
 #include "links/link_geometry.h"
 #include "links/link_section_reader.h"
+#include "report/calm_frequency_page.h"
 #include "report/input_echo.h"
+#include "report/link_contribution_tables.h"
 #include "report/output_section.h"
 #include "report/time_series.h"
-#include "stats/calm_durations.h"
 #include "stats/link_contributions.h"
 #include "summary/summary_file.h"
 
@@ -317,7 +318,10 @@ void runPhases(RunState& state) {
     rewindIntermediate(files.intermediate2Out, files.intermediate2);
     runHourLoop(state);
     writeOutputSection(state);
-    if (state.linkContributionOption == 1) writeLinkContributionTables(state);
+    if (state.linkContributionOption == 1) {
+      divideContributions(state);
+      writeLinkContributionTables(state);
+    }
     writeCalmFrequencyPage(state);
     if (!files.summaryName.empty()) writeSummaryFile(state, std::string("tarnwick ") + kProgramVersion);
   }
