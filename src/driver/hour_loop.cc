@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "dispersion/line_source.h"
-#include "dispersion/met_reader.h"
+#include "input/met_reader.h"
 #include "links/hourly_link_reader.h"
 #include "links/queue_model.h"
 #include "report/hourly_results.h"

@@ -21,12 +21,14 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "dispersion/dispersion_setup.h"
 #include "driver/command_line.h"
 #include "driver/deck_check.h"
 #include "driver/hour_loop.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
 #include "input/main_input_reader.h"
+#include "input/met_reader.h"
 #include "links/link_geometry.h"
 #include "links/link_section_reader.h"
 #include "report/calm_frequency_page.h"
@@ -444,8 +446,21 @@ std::string internalErrorLine() {
 }
 
 bool readRunInput(RunState& state) {
-  if (!readMainInput(state)) return false;
-  writeProgressPair(state.files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
+  FileSet& files = state.files;
+  writeProgressPair(files, "READING INPUT FROM THE MAIN CONTROL FILE");
+  if (!readSiteRecord(state)) return false;
+  withStopPlace(files.mainInput, [&] {
+    setupDispersion(state);
+    readRunPeriod(state);
+    writeProgressPair(files, "READING DATA FROM THE MET FILE");
+    readStationRecord(state);
+    checkMetHeader(state);
+    readOptionsRecord(state);
+    writeProgressPair(files, "READING RECEPTOR LOCATIONS FROM THE CONTROL FILE");
+    readReceptors(state);
+    readPollutantLine(state);
+  });
+  writeProgressPair(files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
   readLinkSection(state, state.startYear, state.startYear4);
   return true;
 }

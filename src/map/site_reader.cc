@@ -7,11 +7,11 @@
 
 #include "core/run_state.h"
 #include "core/run_stop.h"
-#include "dispersion/met_reader.h"
 #include "core/voice.h"
 #include "driver/run_driver.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
+#include "input/met_reader.h"
 #include "links/link_geometry.h"
 #include "map/time_series_reader.h"
 
