@@ -1,6 +1,7 @@
 #include "driver/hour_loop.h"
 
 #include "core/file_identity.h"
+#include "core/hour_loop_observer.h"
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "dispersion/line_source.h"
@@ -69,7 +70,7 @@ void finishPass(RunState& state) {
   if (!mainPass) return;
   warnOfMetUnits(state);
   if (state.pollutant == Pollutant::PM) finishMainPass(state);
-  if (state.files.afterMainPass) state.files.afterMainPass();
+  if (state.observer) state.observer->afterMainPass();
   if (state.linkContributionOption >= 1) checkMetFileUnchanged(state);
   rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
   state.files.metData.rewind();
