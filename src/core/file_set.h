@@ -20,6 +20,7 @@
 struct FileSet {
   static constexpr int kFileCount = kRunFileCount;
   std::array<std::string, kFileCount> names;  // without trailing blanks
+  const std::string& name(FileRole role) const { return names[fileIndex(role)]; }
 
   OutputFile console;      // standard output, LF line ends
   OutputFile messageFile;  // 1

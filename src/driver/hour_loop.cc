@@ -58,7 +58,7 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
 // Each hour's met bytes are compared again as the contribution pass reads them.
 void checkMetFileUnchanged(RunState& state) {
   const FileSet& files = state.files;
-  if (!files.metStamp || stampFile(files.names[2]) == files.metStamp) return;
+  if (!files.metStamp || stampFile(files.name(FileRole::MetData)) == files.metStamp) return;
   stopForChangedMetFile(state);
 }
 

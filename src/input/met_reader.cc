@@ -267,7 +267,7 @@ void skipMetHeader(RunState& state) {
 }
 
 void stopForChangedMetFile(RunState& state) {
-  stopWithMessage(state.files, "The met data file " + state.files.names[2] +
+  stopWithMessage(state.files, "The met data file " + state.files.name(FileRole::MetData) +
                                    " was changed during the run: the link contributions cannot be computed.");
 }
 
