@@ -41,11 +41,10 @@ struct WorkDone {
   long long cells = 0, elements = 0;
 };
 
+// Any other ratio (never given by the link set-up) shares the last ladder.
 int ladderIndex(float g) {
-  if (g == 1.1f) return 0;
-  if (g == 1.5f) return 1;
-  if (g == 2.0f) return 2;
-  return 3;
+  const int i = growthRatioIndex(g);
+  return i < 0 ? kGrowthRatioCount - 1 : i;
 }
 
 // The link's ladder for the hour's growth ratio, built the first time it is needed.
