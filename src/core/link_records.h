@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct Link {
   // Queue results, kept until the link's next computation
   float VC = 0;
   float QUEUE = 0;
-  std::string TRUNC;  // "YES", "NO " or empty before the first computation
+  // Whether the queue was cut to the link's length; none before the first computation.
+  std::optional<bool> queueTruncated;
   float redRatio = 0;
 };
 
