@@ -2,7 +2,7 @@
 // two-day run (1 and 2 January 1996), as the hour loop makes them.
 
 #include "core/run_state.h"
-#include "dispersion/met_reader.h"
+#include "input/met_reader.h"
 #include "fuzz_run.h"
 #include "fuzz_support.h"
 

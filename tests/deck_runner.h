@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/hour_loop_observer.h"
 #include "core/run_state.h"
 #include "driver/run_driver.h"
 #include "test_run.h"
@@ -54,7 +55,7 @@ class DeckRunner {
 
   // Runs (or checks) in-process with the working directory switched to the
   // deck and the test runs' stepping clock; `prepare` may set up the fresh run
-  // state first (e.g. its test hooks, or its voice as on a terminal).
+  // state first (e.g. its voice as on a terminal).
   int run(const std::function<void(RunState&)>& prepare = {}, RunMode mode = RunMode::kRun) {
     auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
@@ -70,6 +71,16 @@ class DeckRunner {
     return status;
   }
   int check() { return run({}, RunMode::kCheck); }
+  // Runs with `between` called after the main pass, before the met data file
+  // is checked and rewound: a test changes files there.
+  int runCallingBetweenPasses(const std::function<void()>& between) {
+    struct BetweenPasses : HourLoopObserver {
+      explicit BetweenPasses(const std::function<void()>& call) : call(call) {}
+      const std::function<void()>& call;
+      void afterMainPass() override { call(); }
+    } observer(between);
+    return run([&](RunState& state) { state.observer = &observer; });
+  }
   const std::string& console() const { return console_; }
   // Standard error of the last run.
   const std::string& errors() const { return errors_; }

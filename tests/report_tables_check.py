@@ -393,7 +393,7 @@ class ExampleRun(RunCheck, unittest.TestCase):
 
 def good_decks():
     decks = sorted(d for d in (SOURCE_DIR / "tests" / "decks").iterdir()
-                   if d.name != "bad" and (d / "expect" / "status").read_text().strip() == "0")
+                   if d.is_dir() and d.name != "bad" and (d / "expect" / "status").read_text().strip() == "0")
     assert decks, "no good deck under tests/decks"
     return decks
 

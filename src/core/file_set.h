@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <ios>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 struct FileSet {
   static constexpr int kFileCount = kRunFileCount;
   std::array<std::string, kFileCount> names;  // without trailing blanks
+  const std::string& name(FileRole role) const { return names[fileIndex(role)]; }
 
   OutputFile console;      // standard output, LF line ends
   OutputFile messageFile;  // 1
@@ -41,10 +41,6 @@ struct FileSet {
 
   // The met data file as it was when opened (none when bound to a string).
   std::optional<FileStamp> metStamp;
-  // Called after the main pass, before the met data file is checked and
-  // rewound; tests change files there.
-  std::function<void()> afterMainPass;
-
   // The most bytes a check keeps of each work file in memory (tests lower
   // it to stand for a memory limit).
   std::size_t memoryWorkFileLimit = static_cast<std::size_t>(-1);

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/link_kind.h"
+#include "core/signal_items.h"
 #include "format/free_format_reader.h"
 
 // One road link: constant data read from the link section, geometry derived
@@ -28,24 +30,18 @@ struct Link {
   // Queue results, kept until the link's next computation
   float VC = 0;
   float QUEUE = 0;
-  std::string TRUNC;  // "YES", "NO " or empty before the first computation
+  // Whether the queue was cut to the link's length; none before the first computation.
+  std::optional<bool> queueTruncated;
   float redRatio = 0;
 };
 
 inline bool isQueue(const Link& link) { return link.linkKind == LinkKind::Queue; }
 
-// One hour of one link's variable data.
-struct LinkHour {
+// One hour of one link's variable data: a queue link's signal items, and
+// the traffic and emission factor.
+struct LinkHour : SignalItems<float> {
   float VPH = 0;  // queue links: set by the queue model
   float EF = 0;
-  int cycleLength = 0;
-  int redTime = 0;
-  float clearanceLostTime = 0;
-  int approachVol = 0;
-  float idleEmFac = 0;
-  int saturationFlowRate = 0;
-  int signalType = 0;
-  int arrivalRate = 0;
   int linkActive = 0;
 };
 

@@ -13,6 +13,8 @@
 #include "core/statistics_state.h"
 #include "core/worker_pool.h"
 
+class HourLoopObserver;
+
 struct Receptor {
   std::string name;  // 40 characters
   float X = 0, Y = 0, Z = 0;  // metres
@@ -28,13 +30,6 @@ struct LoopState {
   int hoursProcessed = 0;
   int hourStamp = 0;
   bool hourNeeded = true;
-  // Work of the concentration computation (hours, link-receptor cells, elements).
-  long long hoursComputed = 0, cellsComputed = 0, elementsComputed = 0;
-  double cellSeconds = 0;  // wall time of the workers on the hours' cells (and the link pages written alongside)
-  // Summed over the workers: the time from the hour's cells being handed out
-  // to a worker starting on them, and the time from its start to its last
-  // link done. The rest of workers x cellSeconds is waiting for the others.
-  double workerStartSeconds = 0, workerBusySeconds = 0;
 };
 
 // The pollutant of a run, from the MODE character: C gives CO (results in
@@ -106,6 +101,8 @@ struct RunState : MainInputRecords {
   }
 
   LoopState loop;
+  // Watches the hour loop: tests and the bench; none in a run of the program.
+  HourLoopObserver* observer = nullptr;
   // Starts the hour loop's worker threads (tests put in one the system refuses).
   ThreadStarter startWorker = startThread;
   StatisticsState stats;

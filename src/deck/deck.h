@@ -5,20 +5,11 @@
 #include <vector>
 
 #include "core/link_kind.h"
+#include "core/signal_items.h"
 #include "deck/local_grid.h"
 #include "deck/run_settings.h"
 
-// The signal items of a queue link's hourly record, in record order.
-struct SignalData {
-  int cycle = 0;
-  int red = 0;
-  double lostTime = 0;
-  int approachVol = 0;
-  double idleEf = 0;
-  int saturationFlow = 1600;
-  int signalType = 1;
-  int arrivalRate = 3;
-};
+using SignalData = SignalItems<double>;
 
 struct LinkHourValues {
   double VPH = 0;  // free-flow links

@@ -46,8 +46,9 @@ void writeHour(std::ostream& out, const Deck& deck, const DeckHour& hour) {
     out << i + 1;
     if (deck.links[i].kind == LinkKind::Queue) {
       const SignalData& d = v.signal;
-      out << ' ' << d.cycle << ' ' << d.red << ' ' << fixed(d.lostTime, 1) << ' ' << d.approachVol << ' '
-          << fixed(d.idleEf, 2) << ' ' << d.saturationFlow << ' ' << d.signalType << ' ' << d.arrivalRate << '\n';
+      out << ' ' << d.cycleLength << ' ' << d.redTime << ' ' << fixed(d.clearanceLostTime, 1) << ' '
+          << d.approachVol << ' ' << fixed(d.idleEmFac, 2) << ' ' << d.saturationFlowRate << ' ' << d.signalType
+          << ' ' << d.arrivalRate << '\n';
     } else {
       out << ' ' << fixed(v.VPH, 2) << ' ' << fixed(v.EF, 2) << '\n';
     }

@@ -101,20 +101,20 @@ LinkHourValues freeFlowHour(const HourSource& s) {
 
 // The lane capacity of the queue model: no queue can form without it.
 float laneCapacity(const SignalData& d) {
-  const float green = static_cast<float>(d.cycle - d.red);
-  return std::trunc(static_cast<float>(d.saturationFlow) / static_cast<float>(d.cycle) *
-                    (green - 2.0f - static_cast<float>(d.lostTime)));
+  const float green = static_cast<float>(d.cycleLength - d.redTime);
+  return std::trunc(static_cast<float>(d.saturationFlowRate) / static_cast<float>(d.cycleLength) *
+                    (green - 2.0f - static_cast<float>(d.clearanceLostTime)));
 }
 
 void checkSignals(const HourSource& s, const SignalData& d) {
   const std::string when = " (pattern " + std::to_string(s.pattern) + ", hour " + std::to_string(s.hour) + ")";
   const auto fail = [&](const std::string& key, const std::string& what) { s.properties.fail(key, what + when); };
   if (d.approachVol <= 0) return;  // the link is idle this hour
-  if (d.cycle <= 0) fail("cycle", "must be greater than 0 s");
-  if (d.red < 0 || d.red > d.cycle) fail("red", "must lie between 0 and the cycle length");
+  if (d.cycleLength <= 0) fail("cycle", "must be greater than 0 s");
+  if (d.redTime < 0 || d.redTime > d.cycleLength) fail("red", "must lie between 0 and the cycle length");
   if (d.signalType < 1 || d.signalType > 3) fail("signal_type", "must be 1, 2 or 3");
   if (d.arrivalRate < 1 || d.arrivalRate > 5) fail("arrival_rate", "must be 1 to 5");
-  if (d.saturationFlow < 1) fail("saturation_flow", "must be greater than 0");
+  if (d.saturationFlowRate < 1) fail("saturation_flow", "must be greater than 0");
   if (!(laneCapacity(d) > 0))
     fail("lost_time", "leaves the lane no capacity: the green time (cycle - red) must exceed 2 s plus the lost time");
 }
@@ -124,9 +124,9 @@ void checkSignals(const HourSource& s, const SignalData& d) {
 LinkHourValues queueHour(const HourSource& s) {
   SignalData d;
   DeckFaults faults;
-  faults.check([&] { d.cycle = s.whole("cycle", s.signals, "cycle"); });
-  faults.check([&] { d.red = s.whole("red", s.signals, "red"); });
-  faults.check([&] { d.lostTime = s.value("lost_time", s.signals, "lost_time"); });
+  faults.check([&] { d.cycleLength = s.whole("cycle", s.signals, "cycle"); });
+  faults.check([&] { d.redTime = s.whole("red", s.signals, "red"); });
+  faults.check([&] { d.clearanceLostTime = s.value("lost_time", s.signals, "lost_time"); });
   faults.check([&] {
     double approach = 0;
     if (const auto factor = s.cell(s.traffic, "factor"))
@@ -139,13 +139,15 @@ LinkHourValues queueHour(const HourSource& s) {
   });
   faults.check([&] {
     if (const auto ef = s.cell(s.traffic, "ef"))
-      d.idleEf = *ef;
+      d.idleEmFac = *ef;
     else
-      d.idleEf = s.value("idle_ef", s.signals, "idle_ef");
+      d.idleEmFac = s.value("idle_ef", s.signals, "idle_ef");
   });
-  faults.check([&] { d.saturationFlow = s.whole("saturation_flow", s.signals, "saturation_flow", 1600); });
-  faults.check([&] { d.signalType = s.whole("signal_type", s.signals, "signal_type", 1); });
-  faults.check([&] { d.arrivalRate = s.whole("arrival_rate", s.signals, "arrival_rate", 3); });
+  faults.check([&] {
+    d.saturationFlowRate = s.whole("saturation_flow", s.signals, "saturation_flow", kDefaultSaturationFlowRate);
+  });
+  faults.check([&] { d.signalType = s.whole("signal_type", s.signals, "signal_type", kDefaultSignalType); });
+  faults.check([&] { d.arrivalRate = s.whole("arrival_rate", s.signals, "arrival_rate", kDefaultArrivalRate); });
   faults.throwIfAny();
   checkSignals(s, d);
   LinkHourValues v;

@@ -4,6 +4,17 @@
 // the lane kernels, which are compiled for wider instruction sets than the
 // program's baseline, so it holds plain types only.
 
+// The element lengths grow by one of four ratios, from the smallest angle
+// between wind and link to the largest; a link keeps a ladder for each.
+constexpr int kGrowthRatioCount = 4;
+inline constexpr float kGrowthRatios[kGrowthRatioCount] = {1.1f, 1.5f, 2.0f, 4.0f};
+// The ratio's place in kGrowthRatios, or -1 for any other value.
+constexpr int growthRatioIndex(float g) {
+  for (int i = 0; i < kGrowthRatioCount; ++i)
+    if (g == kGrowthRatios[i]) return i;
+  return -1;
+}
+
 // Element ends of a walk phase, measured from the foot point in the phase's
 // sense: ends[0] = 0, ends[1] = W, ends[k + 1] = ends[k] + W * g^k, each step
 // rounded exactly as the walk rounds it. The downwind phase uses the same

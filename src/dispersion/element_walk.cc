@@ -6,19 +6,17 @@
 
 const float* growthPowers(float g) {
   static const auto tables = [] {
-    std::array<std::array<float, kTabledPowers>, 4> t{};
-    // Read through volatile so that the compiler cannot fold the powers with
-    // its own (differently rounded) arithmetic: the walk must see ownPow's bits.
-    static volatile const float ratios[4] = {1.1f, 1.5f, 2.0f, 4.0f};
-    for (int i = 0; i < 4; ++i)
-      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = ownPow(ratios[i], static_cast<float>(n));
+    std::array<std::array<float, kTabledPowers>, kGrowthRatioCount> t{};
+    for (int i = 0; i < kGrowthRatioCount; ++i) {
+      // Read through volatile so that the compiler cannot fold the powers with
+      // its own (differently rounded) arithmetic: the walk must see ownPow's bits.
+      const volatile float ratio = kGrowthRatios[i];
+      for (int n = 0; n < kTabledPowers; ++n) t[i][n] = ownPow(ratio, static_cast<float>(n));
+    }
     return t;
   }();
-  if (g == 1.1f) return tables[0].data();
-  if (g == 1.5f) return tables[1].data();
-  if (g == 2.0f) return tables[2].data();
-  if (g == 4.0f) return tables[3].data();
-  return nullptr;
+  const int i = growthRatioIndex(g);
+  return i < 0 ? nullptr : tables[i].data();
 }
 
 void buildLadder(ElementLadder& ladder, float W, float g) {

@@ -13,7 +13,7 @@
 
 // Powers g^n of the growth ratio g for n = 0 .. kTabledPowers - 1, computed
 // once with ownPow and so equal to it bit for bit; null when g is not one
-// of the four ratios of the element walk.
+// of the walk's growth ratios (kGrowthRatios).
 constexpr int kTabledPowers = 128;
 const float* growthPowers(float g);
 

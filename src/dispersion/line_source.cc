@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "core/hour_loop_observer.h"
 #include "core/limits.h"
 #include "core/messages.h"
 #include "core/run_state.h"
@@ -40,11 +41,10 @@ struct WorkDone {
   long long cells = 0, elements = 0;
 };
 
+// Any other ratio (never given by the link set-up) shares the last ladder.
 int ladderIndex(float g) {
-  if (g == 1.1f) return 0;
-  if (g == 1.5f) return 1;
-  if (g == 2.0f) return 2;
-  return 3;
+  const int i = growthRatioIndex(g);
+  return i < 0 ? kGrowthRatioCount - 1 : i;
 }
 
 // The link's ladder for the hour's growth ratio, built the first time it is needed.
@@ -128,12 +128,19 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   done.cells += receptorCount;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
 // The hour's links, shared out among the workers: each takes the links of
 // its own share, the same every hour, then helps with the others'. So a
 // link's row of the table and its cache are mostly written by the same
 // processor from hour to hour and stay in its cache, instead of being
 // fetched from the other processor's. A link's cache is touched only by the
-// worker computing the link.
+// worker computing the link. The clock is read only when someone observes
+// the hour loop.
 struct HourJob {
   RunState& state;
   const HourSetup& hour;
@@ -142,22 +149,28 @@ struct HourJob {
   WorkShares& shares;
   const std::function<void()>& alongside;  // the calling thread's work before its links
   const std::function<void(int)>& rowDone;  // each row once computed, by its worker
+  const bool timed = state.observer != nullptr;
+  const Clock::time_point handedOut = timed ? Clock::now() : Clock::time_point{};
   std::atomic<long long> cells{0}, elements{0};
-  std::chrono::steady_clock::time_point handedOut = std::chrono::steady_clock::now();
   std::atomic<double> startSeconds{0}, busySeconds{0};
 
   void operator()(int worker) {
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = timed ? Clock::now() : Clock::time_point{};
     if (worker == 0) alongside();
     WorkDone done;  // counted per worker, added once at the end
     for (int l = shares.take(worker); l != 0; l = shares.take(worker)) {
       computeLinkRow(state, hour, caches[l], buffers[worker], l, done);
       rowDone(l);
     }
+    if (!timed) return;
     cells += done.cells;
     elements += done.elements;
-    startSeconds += std::chrono::duration<double>(start - handedOut).count();
-    busySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    startSeconds += secondsBetween(handedOut, start);
+    busySeconds += secondsBetween(start, Clock::now());
+  }
+
+  HourWork work() const {
+    return HourWork{cells, elements, secondsBetween(handedOut, Clock::now()), startSeconds, busySeconds};
   }
 };
 
@@ -190,12 +203,7 @@ void computeHourConcentrations(RunState& state, LineSourceWorkspace& workspace,
   workspace.shares.reset(state.linkCount);
   HourJob job{state, hour, workspace.links, workspace.buffers, workspace.shares, alongside, rowDone};
   workspace.pool.run(job);
-  state.loop.cellSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - job.handedOut).count();
-  state.loop.workerStartSeconds += job.startSeconds;
-  state.loop.workerBusySeconds += job.busySeconds;
-  state.loop.hoursComputed += 1;
-  state.loop.cellsComputed += job.cells;
-  state.loop.elementsComputed += job.elements;
+  if (job.timed) state.observer->hourComputed(job.work());
 }
 
 void computeHourConcentrations(RunState& state) {

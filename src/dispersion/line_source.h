@@ -25,8 +25,8 @@ struct LinkCache {
   double LENGTH = -1;  // matches no link at first
   std::array<ReceptorPlace, kMaxReceptors> places{};
   float ladderW = -1;
-  std::array<bool, 4> laddersBuilt{};
-  std::array<ElementLadder, 4> ladders{};
+  std::array<bool, kGrowthRatioCount> laddersBuilt{};
+  std::array<ElementLadder, kGrowthRatioCount> ladders{};
 };
 
 // What one worker gathers while it computes a link: the receptors' plume

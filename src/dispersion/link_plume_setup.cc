@@ -5,6 +5,7 @@
 
 #include "core/elementary_math.h"
 #include "core/run_state.h"
+#include "dispersion/element_ladder.h"
 
 // Single precision unless a value is declared double; std:: functions called
 // with float arguments take their float overloads.
@@ -82,10 +83,10 @@ float windLinkAngle(float WD, float BRG) {
 }
 
 float growthRatio(float theta) {
-  if (theta < 20) return 1.1f;
-  if (theta < 50) return 1.5f;
-  if (theta < 70) return 2.0f;
-  return 4.0f;
+  if (theta < 20) return kGrowthRatios[0];
+  if (theta < 50) return kGrowthRatios[1];
+  if (theta < 70) return kGrowthRatios[2];
+  return kGrowthRatios[3];
 }
 
 LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& linkHour) {

@@ -4,8 +4,8 @@
 
 #include "core/run_state.h"
 #include "dispersion/line_source.h"
-#include "dispersion/met_reader.h"
 #include "format/layout_writer.h"
+#include "input/met_reader.h"
 #include "links/hourly_link_reader.h"
 #include "tables/met_tallies.h"
 

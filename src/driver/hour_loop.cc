@@ -1,10 +1,11 @@
 #include "driver/hour_loop.h"
 
 #include "core/file_identity.h"
+#include "core/hour_loop_observer.h"
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "dispersion/line_source.h"
-#include "dispersion/met_reader.h"
+#include "input/met_reader.h"
 #include "links/hourly_link_reader.h"
 #include "links/queue_model.h"
 #include "report/hourly_results.h"
@@ -57,7 +58,7 @@ void runHour(RunState& state, LineSourceWorkspace& workspace, int hour) {
 // Each hour's met bytes are compared again as the contribution pass reads them.
 void checkMetFileUnchanged(RunState& state) {
   const FileSet& files = state.files;
-  if (!files.metStamp || stampFile(files.names[2]) == files.metStamp) return;
+  if (!files.metStamp || stampFile(files.name(FileRole::MetData)) == files.metStamp) return;
   stopForChangedMetFile(state);
 }
 
@@ -69,7 +70,7 @@ void finishPass(RunState& state) {
   if (!mainPass) return;
   warnOfMetUnits(state);
   if (state.pollutant == Pollutant::PM) finishMainPass(state);
-  if (state.files.afterMainPass) state.files.afterMainPass();
+  if (state.observer) state.observer->afterMainPass();
   if (state.linkContributionOption >= 1) checkMetFileUnchanged(state);
   rewindIntermediate(state.files.intermediate2Out, state.files.intermediate2);
   state.files.metData.rewind();

@@ -21,18 +21,21 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "dispersion/dispersion_setup.h"
 #include "driver/command_line.h"
 #include "driver/deck_check.h"
 #include "driver/hour_loop.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
 #include "input/main_input_reader.h"
+#include "input/met_reader.h"
 #include "links/link_geometry.h"
 #include "links/link_section_reader.h"
+#include "report/calm_frequency_page.h"
 #include "report/input_echo.h"
+#include "report/link_contribution_tables.h"
 #include "report/output_section.h"
 #include "report/time_series.h"
-#include "stats/calm_durations.h"
 #include "stats/link_contributions.h"
 #include "summary/summary_file.h"
 
@@ -94,75 +97,74 @@ bool holdLock(FileSet& files, HeldLock lock, bool shared, const std::string& fil
   return true;
 }
 
-// Claims written file `index` before its stream empties it: the file is
+// Claims the written file before its stream empties it: the file is
 // opened without truncation and locked, so that a run of another deck
 // naming the same file stops here instead of emptying a file that run is
 // still writing. Character devices take no lock. A name that cannot be
 // opened is left to the stream's open, which says why.
-void claimWrittenFile(FileSet& files, int index, const char* failure, bool consoleOnly) {
-  const std::string& name = files.names[index];
+void claimWrittenFile(FileSet& files, FileRole role, const char* failure, bool consoleOnly) {
+  const std::string& name = files.name(role);
   HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
   if (lock.descriptor() < 0) return;
   if (!holdLock(files, std::move(lock), false, name, "another run from writing this file"))
     stopOpening(files, failure, consoleOnly,
-                std::string("another run is writing the ") + kFileRoles[index] + " " + name +
+                std::string("another run is writing the ") + roleText(role) + " " + name +
                     " (two decks name the same file): nothing more was written");
 }
 
-// Opens output `index` of the control file, which the run creates or
+// Opens an output of the control file, which the run creates or
 // replaces; a failure stops the run with its message, to the console only
 // or to the message file and the console.
-OutputFile openOutput(FileSet& files, int index, const char* failure, bool consoleOnly) {
-  const std::string& name = files.names[index];
-  claimWrittenFile(files, index, failure, consoleOnly);
+OutputFile openOutput(FileSet& files, FileRole role, const char* failure, bool consoleOnly) {
+  const std::string& name = files.name(role);
+  claimWrittenFile(files, role, failure, consoleOnly);
   int error = 0;
   std::ofstream* stream =
       openOwned<std::ofstream>(files, name, std::ios::out | std::ios::trunc | std::ios::binary, error);
-  if (!stream) stopOpening(files, failure, consoleOnly, cannotOpen(kFileRoles[index], name, error));
+  if (!stream) stopOpening(files, failure, consoleOnly, cannotOpen(roleText(role), name, error));
   return OutputFile{stream, name};
 }
 
-FreeFormatReader openInput(FileSet& files, int index, const char* failure) {
-  const std::string& name = files.names[index];
+FreeFormatReader openInput(FileSet& files, FileRole role, const char* failure) {
+  const std::string& name = files.name(role);
   int error = 0;
   std::ifstream* stream = openOwned<std::ifstream>(files, name, std::ios::in | std::ios::binary, error);
   if (!stream) {
     writeMessageLine(files, {failure});
-    stopRun(failure, "", cannotOpen(kFileRoles[index], name, error));
+    stopRun(failure, "", cannotOpen(roleText(role), name, error));
   }
   FreeFormatReader reader = files.reader(*stream, name);
   warnOfUnreadNumbers(files.voice, reader);
   return reader;
 }
 
-void openWorkFile(FileSet& files, int index, const char* failure, OutputFile& out, FreeFormatReader& in) {
-  const std::string& name = files.names[index];
-  claimWrittenFile(files, index, failure, false);
+void openWorkFile(FileSet& files, FileRole role, const char* failure, OutputFile& out, FreeFormatReader& in) {
+  const std::string& name = files.name(role);
+  claimWrittenFile(files, role, failure, false);
   int error = 0;
   std::fstream* stream = openOwned<std::fstream>(
       files, name, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary, error);
   if (!stream) {
     writeMessageLine(files, {failure});
-    stopRun(failure, "", cannotOpen(kFileRoles[index], name, error));
+    stopRun(failure, "", cannotOpen(roleText(role), name, error));
   }
   out = OutputFile{stream, name};
   in = files.reader(*stream, name);
 }
 
 void openFileSet(FileSet& files) {
-  const auto& n = files.names;
-  files.messageFile = openOutput(files, 0, "Error opening the message file.", true);
+  files.messageFile = openOutput(files, FileRole::Message, "Error opening the message file.", true);
   files.messageFile.flushEachLine = true;
-  files.mainInput = openInput(files, 1, "Error opening the input file.");
-  files.metData = openInput(files, 2, "Error opening the meteorological datafile.");
-  files.metStamp = stampFile(n[2]);  // checked again before the second pass
-  openWorkFile(files, 3, "Error opening the first intermediate file.", files.intermediate1Out,
+  files.mainInput = openInput(files, FileRole::MainInput, "Error opening the input file.");
+  files.metData = openInput(files, FileRole::MetData, "Error opening the meteorological datafile.");
+  files.metStamp = stampFile(files.name(FileRole::MetData));  // checked again before the second pass
+  openWorkFile(files, FileRole::Intermediate1, "Error opening the first intermediate file.", files.intermediate1Out,
                files.intermediate1);
-  openWorkFile(files, 4, "Error opening the second imtermediate file.", files.intermediate2Out,
+  openWorkFile(files, FileRole::Intermediate2, "Error opening the second imtermediate file.", files.intermediate2Out,
                files.intermediate2);
-  files.report = openOutput(files, 5, "Error opening the output file.", false);
-  files.linkFile = openOutput(files, 6, "Error opening the detailed link file.", false);
-  files.csvFile = openOutput(files, 7, "Error opening the hourly CSV POS file (Quarn).", true);
+  files.report = openOutput(files, FileRole::Report, "Error opening the output file.", false);
+  files.linkFile = openOutput(files, FileRole::LinkFile, "Error opening the detailed link file.", false);
+  files.csvFile = openOutput(files, FileRole::HourlyCsv, "Error opening the hourly CSV POS file (Quarn).", true);
 }
 
 // Accepts every character and keeps none: a written file of a check.
@@ -231,15 +233,14 @@ void bindWorkFileInMemory(FileSet& files, const std::string& name, OutputFile& o
 // The file set of a check: the two inputs opened as a run opens them; the
 // six written files neither created nor touched.
 void bindFileSetForCheck(FileSet& files) {
-  const auto& n = files.names;
-  files.messageFile = discardedOutput(files, n[0]);
-  files.mainInput = openInput(files, 1, "Error opening the input file.");
-  files.metData = openInput(files, 2, "Error opening the meteorological datafile.");
-  bindWorkFileInMemory(files, n[3], files.intermediate1Out, files.intermediate1);
-  bindWorkFileInMemory(files, n[4], files.intermediate2Out, files.intermediate2);
-  files.report = discardedOutput(files, n[5]);
-  files.linkFile = discardedOutput(files, n[6]);
-  files.csvFile = discardedOutput(files, n[7]);
+  files.messageFile = discardedOutput(files, files.name(FileRole::Message));
+  files.mainInput = openInput(files, FileRole::MainInput, "Error opening the input file.");
+  files.metData = openInput(files, FileRole::MetData, "Error opening the meteorological datafile.");
+  bindWorkFileInMemory(files, files.name(FileRole::Intermediate1), files.intermediate1Out, files.intermediate1);
+  bindWorkFileInMemory(files, files.name(FileRole::Intermediate2), files.intermediate2Out, files.intermediate2);
+  files.report = discardedOutput(files, files.name(FileRole::Report));
+  files.linkFile = discardedOutput(files, files.name(FileRole::LinkFile));
+  files.csvFile = discardedOutput(files, files.name(FileRole::HourlyCsv));
 }
 
 // Before any other file is opened, the run takes the control file's lock,
@@ -317,7 +318,10 @@ void runPhases(RunState& state) {
     rewindIntermediate(files.intermediate2Out, files.intermediate2);
     runHourLoop(state);
     writeOutputSection(state);
-    if (state.linkContributionOption == 1) writeLinkContributionTables(state);
+    if (state.linkContributionOption == 1) {
+      divideContributions(state);
+      writeLinkContributionTables(state);
+    }
     writeCalmFrequencyPage(state);
     if (!files.summaryName.empty()) writeSummaryFile(state, std::string("tarnwick ") + kProgramVersion);
   }
@@ -440,8 +444,21 @@ std::string internalErrorLine() {
 }
 
 bool readRunInput(RunState& state) {
-  if (!readMainInput(state)) return false;
-  writeProgressPair(state.files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
+  FileSet& files = state.files;
+  writeProgressPair(files, "READING INPUT FROM THE MAIN CONTROL FILE");
+  if (!readSiteRecord(state)) return false;
+  withStopPlace(files.mainInput, [&] {
+    setupDispersion(state);
+    readRunPeriod(state);
+    writeProgressPair(files, "READING DATA FROM THE MET FILE");
+    readStationRecord(state);
+    checkMetHeader(state);
+    readOptionsRecord(state);
+    writeProgressPair(files, "READING RECEPTOR LOCATIONS FROM THE CONTROL FILE");
+    readReceptors(state);
+    readPollutantLine(state);
+  });
+  writeProgressPair(files, "READING LINK (ETS) DATA FROM THE MAIN INPUT FILE");
   readLinkSection(state, state.startYear, state.startYear4);
   return true;
 }

@@ -26,6 +26,8 @@ int runTarnwick(RunState& state, std::ostream& console, RunMode mode = RunMode::
 std::string internalErrorLine();
 
 // Reads the main input file, records 1 to 6 and then its link section (which
-// writes both intermediate files), with the progress pairs at their places.
-// Returns false when the file ends before record 1 is complete.
+// writes both intermediate files), with the progress pairs at their places;
+// sets up the dispersion coefficients once record 1 is read and checks the
+// met data file's header against record 3. Returns false when the file ends
+// before record 1 is complete.
 bool readRunInput(RunState& state);

@@ -98,7 +98,7 @@ std::vector<FreeItem> linkRecordItems(Link& link, LinkHour& h) {
 }
 
 void applyQueueDefaults(LinkHour& h) {
-  if (h.saturationFlowRate == 0) h.saturationFlowRate = 1600;
-  if (h.signalType == 0) h.signalType = 1;
-  if (h.arrivalRate == 0) h.arrivalRate = 3;
+  if (h.saturationFlowRate == 0) h.saturationFlowRate = kDefaultSaturationFlowRate;
+  if (h.signalType == 0) h.signalType = kDefaultSignalType;
+  if (h.arrivalRate == 0) h.arrivalRate = kDefaultArrivalRate;
 }

@@ -69,10 +69,10 @@ void computeQueue(Link& link, LinkHour& hour) {
   }
   if (Lq > link.inputLength) {
     link.LENGTH = link.inputLength;
-    link.TRUNC = "YES";
+    link.queueTruncated = true;
   } else {
     link.LENGTH = Lq;
-    link.TRUNC = "NO ";
+    link.queueTruncated = false;
   }
   placeFarEndPoint(link);
   // Equivalent traffic: 0.1726 x VPH x EF is then the idle emission of one

@@ -5,21 +5,18 @@
 #include <memory>
 #include <sstream>
 
+#include "core/file_roles.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
-#include "dispersion/met_reader.h"
 #include "core/voice.h"
 #include "driver/run_driver.h"
 #include "format/format_error.h"
 #include "input/control_file.h"
+#include "input/met_reader.h"
 #include "links/link_geometry.h"
 #include "map/time_series_reader.h"
 
 namespace {
-
-constexpr int kControlMainInput = 1;
-constexpr int kControlMet = 2;
-constexpr int kControlCsv = 7;
 
 std::string withoutTrailingBlanks(const std::string& text) {
   const auto end = text.find_last_not_of(' ');
@@ -174,8 +171,8 @@ void readTimeSeriesFile(const std::filesystem::path& csvName, SiteMap& site) {
 SiteMap readRunSite(const std::filesystem::path& directory) {
   const auto names = readRunFileNames(directory);
   SiteMap site;
-  readMainInputFile(existing(directory, names[kControlMainInput], "main input file"),
-                    existing(directory, names[kControlMet], "met data file"), site);
-  readTimeSeriesFile(existing(directory, names[kControlCsv], "hourly CSV POS file"), site);
+  readMainInputFile(existing(directory, names[fileIndex(FileRole::MainInput)], "main input file"),
+                    existing(directory, names[fileIndex(FileRole::MetData)], "met data file"), site);
+  readTimeSeriesFile(existing(directory, names[fileIndex(FileRole::HourlyCsv)], "hourly CSV POS file"), site);
   return site;
 }

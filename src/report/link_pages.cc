@@ -57,6 +57,12 @@ void writeLinkHeadings(RunState& state) {
   writeLayout(out, "(6X,44('-'),'*',50('-'),'*',64('-'))");
 }
 
+// The TRUNC column: blank before the link's first queue computation.
+const char* truncationText(const Link& link) {
+  if (!link.queueTruncated) return "   ";
+  return *link.queueTruncated ? "YES" : "NO ";
+}
+
 void writeLinkRow(RunState& state, int i) {
   const Link& link = state.links[i];
   const LinkHour& hour = state.linkHours[i];
@@ -69,9 +75,7 @@ void writeLinkRow(RunState& state, int i) {
                 values);
     return;
   }
-  // Before the link's first queue computation there is no truncation flag.
-  const std::string trunc = link.TRUNC.empty() ? "   " : link.TRUNC;
-  values.insert(values.end(), {link.VC, link.QUEUE, trunc});
+  values.insert(values.end(), {link.VC, link.QUEUE, truncationText(link)});
   writeLayout(state.files.linkFile,
               "(5X,I3,'. ',A40,'*',2(1X,F10.2,2X,F11.2,1X),'*',1X,F6.0,2X,F4.0,2X,A2,1X,F6.1,2X,F5.1,1X,F5.1,4X,"
               "F4.1,1X,F4.2,1X,F5.1,2X,A3)",

@@ -102,6 +102,9 @@ void noteHourlyMaximum(RunState& state, int r) {
   }
 }
 
+// F, here and below, is the hour's calm factor: 1 for an hour with wind, 0
+// for a calm hour, whose values are multiplied away (and whose hour is not
+// a valid one of an average).
 void updateEightHourRing(RunState& state, float F) {
   AveragingState& avg = state.stats.averaging;
   const int h = state.loop.currentHour;
@@ -140,7 +143,7 @@ void updateCarbonMonoxide(RunState& state, float F) {
 
 void updateParticulateMatter(RunState& state, float F) {
   AveragingState& avg = state.stats.averaging;
-  const float B = avg.hourBackground;
+  const float B = avg.hourBackground;  // the hour's background as totalled (0 in a calm hour)
   const int valid = F > 0 ? 1 : 0;
   for (AveragingPeriod period : {AveragingPeriod::TwentyFourHour, AveragingPeriod::RunPeriod}) {
     avg.backgroundSum[period] += B;
@@ -161,7 +164,7 @@ void updateParticulateMatter(RunState& state, float F) {
 }
 
 void roundLinkRow(RunState& state, int link) {
-  const float F = state.met.calm ? 0.0f : 1.0f;
+  const float F = state.met.calm ? 0.0f : 1.0f;  // calm factor
   float* row = &state.concentrationAt(link, 0);
   // Rounded to 0.1 in single precision; a calm hour gives 0.
   for (int r = 1; r <= state.receptorCount; ++r) row[r] = std::trunc((10.0f * row[r] + 0.5f) * F) / 10.0f;
@@ -176,8 +179,8 @@ void finishLinkRow(RunState& state, int link) {
 
 void totalHour(RunState& state) {
   AveragingState& avg = state.stats.averaging;
-  const float F = state.met.calm ? 0.0f : 1.0f;
-  const float I = state.backgroundFlag == 1 ? 1.0f : 0.0f;
+  const float F = state.met.calm ? 0.0f : 1.0f;  // calm factor: a calm hour totals 0
+  const float I = state.backgroundFlag == 1 ? 1.0f : 0.0f;  // whether the background is included
   avg.hourBackground = F * I * state.BKG;
   // Each receptor's cells summed in link order; the table is taken a link's
   // row at a time, so that the receptors' sums advance side by side.
@@ -197,7 +200,7 @@ void totalHour(RunState& state) {
 }
 
 void updateAveragingPeriods(RunState& state) {
-  const float F = state.met.calm ? 0.0f : 1.0f;
+  const float F = state.met.calm ? 0.0f : 1.0f;  // calm factor
   if (state.pollutant == Pollutant::CO) updateCarbonMonoxide(state, F);
   if (state.pollutant == Pollutant::PM) updateParticulateMatter(state, F);
 }

@@ -5,6 +5,3 @@ struct RunState;
 // Counts the hour into the current run of calm hours; the first non-calm
 // hour after a run records the run's length (main pass only).
 void noteCalmHour(RunState& state, bool calm);
-// The report page of calm runs: every length that occurred, with its count
-// and the Julian day and hour at which each run ended.
-void writeCalmFrequencyPage(RunState& state);

@@ -21,12 +21,11 @@ void addRunPeriodRow(RunState& state, int link);
 // End of a PM main pass: the run-period sums become the run-period target's
 // link contributions.
 void keepRunPeriodSums(RunState& state);
-// The report's link contribution tables.
-void writeLinkContributionTables(RunState& state);
 
 // The averaging periods of the run (CO 8-hour and 1-hour, PM 24-hour and run
 // period) and how many ranked averages of each are broken down by link (1 or 2).
 std::vector<AveragingPeriod> runPeriods(const RunState& state);
 int targetCount(const RunState& state, AveragingPeriod period);
-// Turns the window sums into average contributions and forms the link totals.
+// After the last pass: turns the window sums into average contributions and
+// forms the link totals.
 void divideContributions(RunState& state);

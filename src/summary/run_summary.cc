@@ -130,7 +130,7 @@ RunSummary summariseRun(const RunState& state, const std::string& program) {
   s.endDate = runDate(state, state.endJulian);
   s.hours = std::max(0, runHours(state));  // a run period that ends before it starts has no hour
   s.calmHours = state.stats.calm.calmHours;
-  s.metChecksum = sha256OfFile(state.files.names[2]).value_or("");
+  s.metChecksum = sha256OfFile(state.files.name(FileRole::MetData)).value_or("");
   for (int r = 1; r <= state.receptorCount; ++r) {
     const Receptor& rec = state.receptors[r];
     std::string name = rec.name;

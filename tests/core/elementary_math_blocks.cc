@@ -13,6 +13,7 @@
 #include "core/elementary_math.h"
 #include "core/run_state.h"
 #include "dispersion/dispersion_setup.h"
+#include "dispersion/element_ladder.h"
 
 namespace {
 
@@ -50,7 +51,6 @@ std::uint64_t mixed(std::uint64_t n) {
 }
 
 constexpr int kEveryFloatBlocks = 256;  // 2^32 / 2^24
-constexpr float kGrowthRatios[4] = {1.1f, 1.5f, 2.0f, 4.0f};
 
 }  // namespace
 
@@ -86,8 +86,8 @@ void blockArguments(const ArgumentFamily& family, int block, float* x, float* y)
         y[i] = family.y;
         break;
       case ArgumentFamily::growthPowers:
-        x[i] = kGrowthRatios[n % 4];
-        y[i] = static_cast<float>(n / 4);
+        x[i] = kGrowthRatios[n % kGrowthRatioCount];
+        y[i] = static_cast<float>(n / kGrowthRatioCount);
         break;
       case ArgumentFamily::randomPairs: {
         const std::uint64_t r = mixed(n);

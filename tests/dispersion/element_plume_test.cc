@@ -173,8 +173,9 @@ TEST_F(FillEdgeFixture, AnElementWhoseSettlingOverflowsAddsZero) {
   }
 }
 
-TEST_F(FillEdgeFixture, ElementsWhoseSettlingStaysFiniteKeepTheirAmounts) {
-  // The bits these elements had before the overflow was guarded.
+// A pin, not a property: the bits these elements had before the overflow
+// was guarded, kept so that the guard is seen to change no finite element.
+TEST_F(FillEdgeFixture, FiniteSettlingElementsKeepTheirPinnedBits) {
   struct Case { float Z, v1, e1, e2, amount; };
   for (const Case c : {Case{1.0f, 0.005f, 0, 10, 0x1.21b0bep+4f}, Case{1.0f, 0, 10, 21, 0x1.7a5f5p+5f},
                        Case{2.5f, 0.005f, 0, 10, -0x1.56ae56p+7f}, Case{2.5f, 0.005f, 0, 2, 0x1.cde55cp-101f}}) {

@@ -277,8 +277,7 @@ TEST(HourConcentrations, StopOnAClassWithoutCoefficients) {
 }
 
 TEST(ElementWalk, TabledGrowthPowersEqualThePowerFunction) {
-  volatile float ratios[] = {1.1f, 1.5f, 2.0f, 4.0f};  // volatile: no folding by the compiler
-  for (const float g : ratios) {
+  for (const volatile float g : kGrowthRatios) {  // volatile: no folding by the compiler
     const float* powers = growthPowers(g);
     ASSERT_NE(powers, nullptr) << g;
     for (int n = 0; n < kTabledPowers; ++n) EXPECT_EQ(powers[n], std::pow(g, static_cast<float>(n))) << g << "^" << n;

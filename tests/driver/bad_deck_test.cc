@@ -6,7 +6,8 @@
 // case is written into a fresh working directory and run in-process, with the
 // test runs' stepping clock (test_run.h) behind the page headers.
 //
-// With TARNWICK_UPDATE_DECKS=1 the expectations of each case are rewritten
+// The expectations are the program's own outputs, kept and reviewed: a
+// regression pin. With TARNWICK_UPDATE_DECKS=1 those of each case are rewritten
 // from the current outputs and the test fails, saying so; any other value of
 // it is an error.
 
@@ -430,7 +431,7 @@ std::vector<std::string> caseNames() {
 
 class BadDeck : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(BadDeck, ProducesItsExpectedOutputs) {
+TEST_P(BadDeck, OutputsMatchThePin) {
   Case c;
   try {
     c = CaseReader(GetParam()).read();

@@ -22,7 +22,7 @@ const fs::path kSource = TARNWICK_SOURCE_DIR;
 std::vector<fs::path> goodDecks() {
   std::vector<fs::path> decks;
   for (const auto& entry : fs::directory_iterator(kSource / "tests" / "decks"))
-    if (fileContent(entry.path() / "expect" / "status") == "0\n") decks.push_back(entry.path());
+    if (entry.is_directory() && fileContent(entry.path() / "expect" / "status") == "0\n") decks.push_back(entry.path());
   for (const char* example : {"first-road", "intersection"}) decks.push_back(kSource / "examples" / example);
   std::sort(decks.begin(), decks.end());
   return decks;

@@ -1,14 +1,18 @@
-// Every folder under tests/decks (but bad/) that holds an expect/ folder is a small run:
-// the deck's files, and in expect/ the exit status ("status"), the console
-// output ("console"), standard error ("stderr", checked when the file is
-// there) and the exact contents of written files ("absent.NAME" says that
-// NAME must not be written). The run reads the test runs' stepping clock
-// (test_run.h), so the page headers are compared as they stand. The catalogue of bad decks (tests/decks/bad) is a
-// table of edits to one base deck, run by bad_deck_test.cc.
+// Every folder under tests/decks (but bad/) that holds an expect/ folder is a
+// small run whose records are pinned (tests/decks/README.md): the deck's
+// files, and in expect/ the exit status ("status"), the console output
+// ("console"), standard error ("stderr", checked when the file is there) and
+// the exact contents of written files ("absent.NAME" says that NAME must not
+// be written). The run reads the test runs' stepping clock (test_run.h), so
+// the page headers are compared as they stand. The catalogue of bad decks
+// (tests/decks/bad) is a table of edits to one base deck, run by
+// bad_deck_test.cc.
 //
-// With TARNWICK_UPDATE_DECKS=1 the expectations are rewritten from the
-// current outputs and every deck test fails, saying so (review the diff, then
-// run again without it); any other value of it is an error.
+// The expectations are the program's own outputs, kept: a regression pin,
+// not a check of the numbers. With TARNWICK_UPDATE_DECKS=1 they are
+// rewritten from the current outputs and every deck test fails, saying so
+// (review the diff, then run again without it); any other value of it is an
+// error.
 
 #include <gtest/gtest.h>
 
@@ -62,7 +66,7 @@ void expectOutputs(const DeckRunner& runner, int status, const fs::path& expectD
   }
 }
 
-TEST_P(Deck, ProducesItsExpectedOutputs) {
+TEST_P(Deck, RecordsMatchThePin) {
   const fs::path& deckDir = GetParam();
   DeckRunner runner;
   const int status = runDeck(runner, deckDir);
@@ -86,11 +90,11 @@ TEST_P(Deck, ProducesItsExpectedOutputs) {
   expectOutputs(runner, status, expectDir);
 }
 
-// Every deck gives its expected outputs whichever lane kernels run; a set
+// Every deck gives its pinned records whichever lane kernels run; a set
 // this processor cannot run is skipped, saying so.
 class DecksWithLaneSet : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(DecksWithLaneSet, GiveTheirExpectedOutputs) {
+TEST_P(DecksWithLaneSet, RecordsMatchThePins) {
   const std::string before = chosenLaneKernels().name;
   std::string why;
   for (const LaneKernels& k : laneKernels())

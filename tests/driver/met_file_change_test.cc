@@ -24,7 +24,7 @@ const std::string kMessage =
 void runChangingMet(DeckRunner& deck, const std::function<void(const fs::path&)>& change) {
   deck.copyDeck(fs::path(TARNWICK_SOURCE_DIR) / "tests/decks/pm_single_link");
   const fs::path met = deck.dir() / "met.dat";
-  const int status = deck.run([&](RunState& state) { state.files.afterMainPass = [&] { change(met); }; });
+  const int status = deck.runCallingBetweenPasses([&] { change(met); });
   EXPECT_EQ(status, 1);
 }
 
@@ -83,7 +83,7 @@ TEST(MetFileChange, AnUnchangedFileOrARunWithoutContributionsGoesOn) {
   DeckRunner deck;
   deck.copyDeck(fs::path(TARNWICK_SOURCE_DIR) / "tests/decks/pm_single_link");
   bool called = false;
-  EXPECT_EQ(deck.run([&](RunState& state) { state.files.afterMainPass = [&] { called = true; }; }), 0);
+  EXPECT_EQ(deck.runCallingBetweenPasses([&] { called = true; }), 0);
   EXPECT_TRUE(called);
 
   // Without link contributions the met file is not read again.
@@ -93,10 +93,7 @@ TEST(MetFileChange, AnUnchangedFileOrARunWithoutContributionsGoesOn) {
   input[options + 1] = '0';
   deck.write("main.inp", input);
   const fs::path met = deck.dir() / "met.dat";
-  EXPECT_EQ(deck.run([&](RunState& state) {
-    state.files.afterMainPass = [&] { std::ofstream(met, std::ios::app) << "\n"; };
-  }),
-            0);
+  EXPECT_EQ(deck.runCallingBetweenPasses([&] { std::ofstream(met, std::ios::app) << "\n"; }), 0);
   EXPECT_NE(deck.console().find("Program terminated normally"), std::string::npos);
 }
 

@@ -78,13 +78,11 @@ TEST(RunLock, TheControlFileAndEveryWrittenFileAreLockedWhileTheRunRuns) {
   DeckRunner deck;
   deck.copyDeck(kDeck);
   std::vector<std::string> heldDuringRun;
-  ASSERT_EQ(deck.run([&](RunState& state) {
-              state.files.afterMainPass = [&] {
-                for (const char* name : {"tarnk.ctl", "message.out", "work1.tmp", "work2.tmp", "intersection.out",
-                                         "intersection.lnk", "intersection.csv"})
-                  if (!lockIsFree(deck.dir() / name, LOCK_SH)) heldDuringRun.push_back(name);
-              };
-            }),
+  ASSERT_EQ(deck.runCallingBetweenPasses([&] {
+    for (const char* name : {"tarnk.ctl", "message.out", "work1.tmp", "work2.tmp", "intersection.out",
+                             "intersection.lnk", "intersection.csv"})
+      if (!lockIsFree(deck.dir() / name, LOCK_SH)) heldDuringRun.push_back(name);
+  }),
             0);
   EXPECT_EQ(heldDuringRun.size(), 7u);
   EXPECT_TRUE(lockIsFree(deck.dir() / "tarnk.ctl", LOCK_EX));  // released when the run ended

@@ -2,18 +2,20 @@
 """The source tree reads top-down: a folder includes only its own floor or
 the floors below it, and no two source modules include each other.
 
-Floors, top to bottom: met; map, compare and deck; driver and summary; report,
-links, input, stats and dispersion; core; format and tables. A module is a
-header with its source file."""
+Floors, top to bottom: met; map, compare and deck; driver and summary; report;
+links, input, stats and dispersion; core; format and tables. The report prints
+what the rooms below it computed, so none of them may include it. A module is
+a header with its source file."""
 import pathlib
 import re
 import sys
 
 FLOORS = {
-    "met": 5,
-    "map": 4, "deck": 4, "compare": 4,
-    "driver": 3, "summary": 3,
-    "report": 2, "links": 2, "input": 2, "stats": 2, "dispersion": 2,
+    "met": 6,
+    "map": 5, "deck": 5, "compare": 5,
+    "driver": 4, "summary": 4,
+    "report": 3,
+    "links": 2, "input": 2, "stats": 2, "dispersion": 2,
     "core": 1,
     "format": 0, "tables": 0,
 }

@@ -42,15 +42,15 @@ struct QueueCase {
   Signal signal;
   float VC, QUEUE;
   double LENGTH;
-  const char* TRUNC;
+  bool truncated;
   float VPH;
 };
 
 TEST(QueueModel, QueuesOfThreeKnownApproaches) {
   const QueueCase cases[] = {
-      {0, 200, {90, 40, 2.0f, 900, 2, 1600, 1, 3}, 0.5508f, 5.0f, 30, "NO ", 23.84f},
-      {0, 200, {90, 40, 2.0f, 1800, 2, 1600, 1, 3}, 1.1016f, 59.31f, 200, "YES", 23.84f},
-      {100, 0, {60, 30, 2.0f, 1000, 1, 1600, 2, 4}, 1.443f, 168.28f, 100, "YES", 13.41f},
+      {0, 200, {90, 40, 2.0f, 900, 2, 1600, 1, 3}, 0.5508f, 5.0f, 30, false, 23.84f},
+      {0, 200, {90, 40, 2.0f, 1800, 2, 1600, 1, 3}, 1.1016f, 59.31f, 200, true, 23.84f},
+      {100, 0, {60, 30, 2.0f, 1000, 1, 1600, 2, 4}, 1.443f, 168.28f, 100, true, 13.41f},
   };
   for (const QueueCase& c : cases) {
     TestRun run;
@@ -62,7 +62,7 @@ TEST(QueueModel, QueuesOfThreeKnownApproaches) {
     EXPECT_NEAR(link.VC, c.VC, 1e-3);
     EXPECT_NEAR(link.QUEUE, c.QUEUE, 0.01);
     EXPECT_NEAR(link.LENGTH, c.LENGTH, 1e-4);
-    EXPECT_EQ(link.TRUNC, c.TRUNC);
+    EXPECT_EQ(link.queueTruncated, c.truncated);
     EXPECT_NEAR(h.VPH, c.VPH, 0.01);
     EXPECT_EQ(h.EF, 100.0f);
     // The queue is laid from the first end point along the link.
@@ -149,7 +149,7 @@ TEST(QueueModel, LessTrafficThanLanesGivesAQueueOfLengthZero) {
   EXPECT_EQ(link.VC, 0.0f);
   EXPECT_EQ(link.QUEUE, 0.0f);
   EXPECT_EQ(link.LENGTH, 0.0);
-  EXPECT_EQ(link.TRUNC, "NO ");
+  EXPECT_EQ(link.queueTruncated, false);
   EXPECT_EQ(link.X2, link.X1);
   EXPECT_EQ(link.Y2, link.Y1);
   EXPECT_NEAR(run.state.linkHours[1].VPH, 23.84f, 0.01);

@@ -24,7 +24,7 @@ struct LinkRun : TestRun {
     l = Link{};
     l.linkNumber = i, l.linkKind = LinkKind::Queue, l.description = padded("Queue " + std::to_string(i), 40);
     l.Y2 = 30, l.LENGTH = 30, l.TYPE = "AG", l.W = 3, l.NLANES = 2;
-    state.linkHours[i] = LinkHour{0, 0, 90, 40, 3.0f, 800, 10.5f, 1600, 1, 3, 1};
+    state.linkHours[i] = LinkHour{{90, 40, 3.0f, 800, 10.5f, 1600, 1, 3}, 0, 0, 1};
   }
   void runDays(int firstDay, int lastDay, int weekday = 1) {
     state.startJulian = firstDay, state.endJulian = lastDay;

@@ -62,3 +62,17 @@ inline void configure(RunState& s, Pollutant pollutant, int receptors, int links
   s.endJulian = endJulian;
   s.loop.passNumber = 1;
 }
+
+// Feeds the calm counter hours from (day, hour) on, calm where the pattern
+// has 'c'.
+inline void feedHours(RunState& s, int day, int hour, const std::string& pattern) {
+  for (char flag : pattern) {
+    s.loop.currentDay = day;
+    s.loop.currentHour = hour;
+    noteCalmHour(s, flag == 'c');
+    if (++hour > 24) {
+      hour = 1;
+      ++day;
+    }
+  }
+}

@@ -125,7 +125,7 @@ def check_summary(case, summary, report_text, check_text, met_path):
 
 def decks():
     found = [d for d in sorted((SOURCE_DIR / "tests" / "decks").iterdir())
-             if d.name != "bad" and (d / "expect" / "status").read_text().strip() == "0"]
+             if d.is_dir() and d.name != "bad" and (d / "expect" / "status").read_text().strip() == "0"]
     return found + [SOURCE_DIR / "examples" / "intersection", SOURCE_DIR / "examples" / "first-road"]
 
 

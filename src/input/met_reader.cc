@@ -1,4 +1,4 @@
-#include "dispersion/met_reader.h"
+#include "input/met_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -45,16 +45,16 @@ std::string trimmedName(const FieldColumns& c) {
   return name;
 }
 
-[[noreturn]] void unreadableField(RunState& s, const FieldColumns& c, const std::string& text) {
-  s.files.metData.stopAtLine("expected a number in the " + trimmedName(c) + " field (columns " +
-                             std::to_string(c.first) + "-" + std::to_string(c.first + c.width - 1) + "), found \"" +
-                             visibleText(text) + "\"");
+[[noreturn]] void unreadableField(RunState& state, const FieldColumns& c, const std::string& text) {
+  state.files.metData.stopAtLine("expected a number in the " + trimmedName(c) + " field (columns " +
+                                 std::to_string(c.first) + "-" + std::to_string(c.first + c.width - 1) +
+                                 "), found \"" + visibleText(text) + "\"");
 }
 
 // Blanks inside a field are ignored; an all-blank field reads as zero.
 // A real field without a decimal point has one implied before its last
 // `decimals` digits. The result is the float nearest the decimal value.
-float fieldValue(RunState& s, const std::string& record, const FieldColumns& c) {
+float fieldValue(RunState& state, const std::string& record, const FieldColumns& c) {
   const std::string raw = record.substr(c.first - 1, c.width);
   std::string text;
   for (char ch : raw)
@@ -68,7 +68,7 @@ float fieldValue(RunState& s, const std::string& record, const FieldColumns& c) 
   const bool wellFormed = !digits.empty() && digits != "." &&
                           std::all_of(digits.begin(), digits.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '.'; }) &&
                           std::count(digits.begin(), digits.end(), '.') <= (c.decimals < 0 ? 0 : 1);
-  if (!wellFormed) unreadableField(s, c, raw);
+  if (!wellFormed) unreadableField(state, c, raw);
 
   if (c.decimals < 0) return static_cast<float>(std::atoi(text.c_str()));
   if (!hasPoint) {
@@ -92,8 +92,8 @@ bool outOfRange(int field, float v) {
   }
 }
 
-void writeBanner(RunState& s) {
-  OutputFile& report = s.files.report;
+void writeBanner(RunState& state) {
+  OutputFile& report = state.files.report;
   if (report.isOpen()) {
     const std::string stars33(33, '*'), stars26(26, '*');
     writeBlankLine(report);
@@ -101,41 +101,41 @@ void writeBanner(RunState& s) {
     writeFreeLine(report, {" Please check the meteorological ", "data listed in TARNKE.ERR."});
     writeFreeLine(report, {stars33, stars26});
   }
-  writeMessageBlock(s.files, [&](OutputFile& out) {
+  writeMessageBlock(state.files, [&](OutputFile& out) {
     writeBlankLine(out);
     writeFreeLine(out, {"Meteorological data that appears ", "to be in error: "});
   });
-  s.metState.metBannerWritten = true;
+  state.metState.metBannerWritten = true;
 }
 
 // Out-of-range fields are reported (never corrected): the banner once per
 // run, the record once, a line per field in field order, a closing line.
-void reportOutOfRange(RunState& s, const std::array<float, kFields + 1>& v) {
+void reportOutOfRange(RunState& state, const std::array<float, kFields + 1>& v) {
   bool recordFlagged = false;
   for (int f = 1; f <= kFields; ++f) {
     if (!outOfRange(f, v[f])) continue;
     if (!recordFlagged) {
       recordFlagged = true;
-      if (!s.metState.metBannerWritten) writeBanner(s);
-      const MetHour& m = s.met;
-      writeMessageBlock(s.files, [&](OutputFile& out) {
+      if (!state.metState.metBannerWritten) writeBanner(state);
+      const MetHour& m = state.met;
+      writeMessageBlock(state.files, [&](OutputFile& out) {
         writeBlankLine(out);
         writeLayout(out, kRecordLayout,
                     {m.year, m.month, m.day, m.hour, m.windDirection, m.windSpeed, m.temperature,
                      m.stabilityClassRead, m.ruralMixHeight, m.urbanMixHeight});
       });
     }
-    writeMessageLayout(s.files, "('   The ',A15,' value,',F8.1,' appears to be out of range.')",
+    writeMessageLayout(state.files, "('   The ',A15,' value,',F8.1,' appears to be out of range.')",
                        {kColumns[f].name, v[f]});
   }
-  if (recordFlagged) writeMessageLine(s.files, {"   Please review the ", "data and adjust accordingly."});
+  if (recordFlagged) writeMessageLine(state.files, {"   Please review the ", "data and adjust accordingly."});
 }
 
 // The end of the file while the run's first hour is still sought means the
 // file holds no record of it (it starts too late or is of another period).
-[[noreturn]] void stopAtEnd(RunState& s, int expectedDay, int expectedHour) {
-  const FreeFormatReader& in = s.files.metData;
-  if (s.metState.metStartFound)
+[[noreturn]] void stopAtEnd(RunState& state, int expectedDay, int expectedHour) {
+  const FreeFormatReader& in = state.files.metData;
+  if (state.metState.metStartFound)
     in.stopAtLine("the file ended while an hourly met record was expected",
                   "the file ended while the record of Julian day " + std::to_string(expectedDay) + ", hour " +
                       std::to_string(expectedHour) + " was expected");
@@ -166,15 +166,15 @@ void compareWithMainPass(RunState& state) {
 }
 
 // Reads the next record into state.met, with its range report.
-void readRecord(RunState& s, int expectedDay, int expectedHour) {
+void readRecord(RunState& state, int expectedDay, int expectedHour) {
   std::string record;
-  FreeFormatReader& in = s.files.metData;
-  if (!in.readLine(record)) stopAtEnd(s, expectedDay, expectedHour);
-  addToChecksum(s.metState.hourChecksum, record);
+  FreeFormatReader& in = state.files.metData;
+  if (!in.readLine(record)) stopAtEnd(state, expectedDay, expectedHour);
+  addToChecksum(state.metState.hourChecksum, record);
   record.resize(kRecordWidth, ' ');  // short records padded, columns after 48 ignored
 
   std::array<float, kFields + 1> v{};
-  for (int f = 1; f <= kFields; ++f) v[f] = fieldValue(s, record, kColumns[f]);
+  for (int f = 1; f <= kFields; ++f) v[f] = fieldValue(state, record, kColumns[f]);
 
   MetHour m;
   m.year = static_cast<int>(v[1]);
@@ -187,36 +187,37 @@ void readRecord(RunState& s, int expectedDay, int expectedHour) {
   m.stabilityClassRead = static_cast<int>(v[8]);
   m.ruralMixHeight = v[9];
   m.urbanMixHeight = v[10];
-  s.met = m;
-  reportOutOfRange(s, v);
+  state.met = m;
+  reportOutOfRange(state, v);
   // A met file holds one year, the year of its header; a record of another
   // year is matched to the run by its Julian day and hour alone, the day
   // reckoned in the record's own year.
-  if (s.loop.passNumber <= 1 && m.year != s.surfaceYear % 100)
-    s.files.voice.warn("met year", in.fileName(), in.lineNumber(),
+  if (state.loop.passNumber <= 1 && m.year != state.surfaceYear % 100)
+    state.files.voice.warn("met year", in.fileName(), in.lineNumber(),
                        "the record is of the year " + std::to_string(m.year) + ", the header of the year " +
-                           std::to_string(s.surfaceYear) +
+                           std::to_string(state.surfaceYear) +
                            ": it is matched to the run by its Julian day, reckoned in its own year, and hour");
 }
 
 // Effective class, mixing height and Julian day of the record just read.
-void deriveHourValues(RunState& s) {
-  MetHour& m = s.met;
+void deriveHourValues(RunState& state) {
+  MetHour& m = state.met;
   m.stabilityClass = std::min(m.stabilityClassRead, 6);
-  if (s.useUrbanMixing) m.stabilityClass = std::min(m.stabilityClass, 4);
+  if (state.useUrbanMixing) m.stabilityClass = std::min(m.stabilityClass, 4);
 
-  m.mixHeight = s.useUrbanMixing ? m.urbanMixHeight : m.ruralMixHeight;
+  m.mixHeight = state.useUrbanMixing ? m.urbanMixHeight : m.ruralMixHeight;
   if (m.mixHeight == 0.0f) m.mixHeight = std::max(m.ruralMixHeight, m.urbanMixHeight);
   if (m.mixHeight == 0.0f) m.mixHeight = 10.0f;
 
-  m.julianDay = julianDay(s.files, m.month, m.day, m.year);
+  m.julianDay = julianDay(state.files, m.month, m.day, m.year);
 }
 
-[[noreturn]] void dateSequenceError(RunState& s, int expectedDay, int expectedHour) {
-  const MetHour& m = s.met;
-  writeMessageBlock(s.files, [&](OutputFile& out) {
+[[noreturn]] void dateSequenceError(RunState& state, int expectedDay, int expectedHour) {
+  const MetHour& m = state.met;
+  writeMessageBlock(state.files, [&](OutputFile& out) {
     writeFreeLine(out, {"Error in Met file data date sequence"});
-    writeLayout(out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)", {s.startYear, expectedDay, expectedHour});
+    writeLayout(out, "(1X,'Expected date (YY/JJJ/IH):',I2,'/',I3,'/',I2)",
+                {state.startYear, expectedDay, expectedHour});
     writeLayout(out, "(1X,'Read     date (YY/JJJ/HR):',I2,'/',I3,'/',I2)", {m.year, m.julianDay, m.hour});
   });
   stopRun("Error in Met file data date sequence", "",
@@ -267,7 +268,7 @@ void skipMetHeader(RunState& state) {
 }
 
 void stopForChangedMetFile(RunState& state) {
-  stopWithMessage(state.files, "The met data file " + state.files.names[2] +
+  stopWithMessage(state.files, "The met data file " + state.files.name(FileRole::MetData) +
                                    " was changed during the run: the link contributions cannot be computed.");
 }
 

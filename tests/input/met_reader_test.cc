@@ -1,4 +1,4 @@
-#include "dispersion/met_reader.h"
+#include "input/met_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
-// The link contribution tables of the report: one per averaging period and
-// ranked average, a row per receptor with ten links to a line.
+#include "report/link_contribution_tables.h"
 
 #include <algorithm>
 #include <string>
@@ -116,7 +115,6 @@ void writeTable(RunState& state, const Target& target) {
 
 void writeLinkContributionTables(RunState& state) {
   writeProgressPair(state.files, "Preparing link contribution tables.");
-  divideContributions(state);
   for (AveragingPeriod period : runPeriods(state))
     for (int k = 1; k <= targetCount(state, period); ++k) writeTable(state, Target{period, sumSlot(period), k});
 }
