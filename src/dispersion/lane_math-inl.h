@@ -9,7 +9,7 @@
 // multiply-add where a step is one, so that every instruction set gives the
 // same bits. An instruction set without fused multiply-adds takes each as
 // a multiply and an add, and then the one-at-a-time function for any lane
-// whose result that may have moved (see mayRoundElsewhere): rare, and far
+// whose result may have moved (see mayRoundElsewhere): rare, and far
 // cheaper than an exact multiply-add made of sums in every lane. Vectors
 // are never held in arrays or structures and the lane count is taken when
 // the code runs, so the source suits scalable vectors too.
@@ -74,9 +74,9 @@ constexpr double kQuickLowest = -125.0, kQuickHighest = em::kPowOverflowAbove - 
 constexpr double kQuickZeroAtOrBelow = em::kPowZeroAtOrBelow - 0x1p-20;
 
 // Whether v, a double about to be rounded to single, may round to another
-// float than the fused computation's value, within kMayMoveBy of v, does: v
+// float than the fused computation's value (within kMayMoveBy of v) does: v
 // lies that near a point halfway between two floats, or outside the normal
-// floats (where the single's last place is another).
+// floats (where a single's last place lies elsewhere).
 template <class DD>
 hn::Mask<DD> mayRoundElsewhere(DD dd, hn::Vec<DD> v) {
   const hn::RebindToSigned<DD> di;
@@ -107,10 +107,6 @@ hn::Vec<DF> redoneWhereUnsure(DF df, DD dd, hn::Mask<DD> unsure, hn::Vec<DF> qui
     if (redo[i] != 0) out[i] = f(xs[i], ys[i]);
   return hn::Load(df, out);
 }
-
-}  // namespace lane_math_detail
-
-namespace lane_math_detail {
 
 // y s rounded to single, y = 1 + c2 r + c1 r^2 + c0 r^3 for the cubic c.
 template <class DD>
