@@ -8,6 +8,7 @@
 
 #include "deck/deck_error.h"
 #include "deck/feature_properties.h"
+#include "deck/site_file.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class HourIndex {
       const std::string place = table->fileName + ":" + std::to_string(row.line);
       const auto road = roads.find(row.road);
       if (road == roads.end()) throw DeckError(place + ": no road in the site file is named '" + row.road + "'");
-      if (queueRoadsOnly && road->second->properties.value("kind", "") != "queue")
+      if (queueRoadsOnly && memberText(road->second->properties, "kind") != "queue")
         throw DeckError(place + ": road '" + row.road + "' is not a queue road; signal data is for queue roads");
       if (row.pattern < 1 || row.pattern > patternCount)
         throw DeckError(place + ": pattern " + std::to_string(row.pattern) + " is not one of the weekday patterns 1 to " +

@@ -130,7 +130,7 @@ std::string featureName(const json& properties) {
 std::string crsMember(const json& root, const std::string& fileName) {
   if (!root.contains("crs") || root["crs"].is_null()) return "";
   const json& crs = root["crs"];
-  if (crs.is_object() && crs.value("type", "") == "name" && crs.contains("properties") &&
+  if (crs.is_object() && memberText(crs, "type") == "name" && crs.contains("properties") &&
       crs["properties"].is_object() && crs["properties"].contains("name") && crs["properties"]["name"].is_string())
     return crs["properties"]["name"].get<std::string>();
   throw DeckError(fileName + ": the \"crs\" member must be {\"type\": \"name\", \"properties\": {\"name\": ...}}");
@@ -138,9 +138,15 @@ std::string crsMember(const json& root, const std::string& fileName) {
 
 }  // namespace
 
+std::string memberText(const json& object, const char* key) {
+  if (!object.is_object()) return "";
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
 SiteFile parseSiteFile(const std::string& text, const std::string& fileName) {
   const json root = parseJsonText(text, fileName);
-  if (!root.is_object() || root.value("type", "") != "FeatureCollection" || !root.contains("features") ||
+  if (!root.is_object() || memberText(root, "type") != "FeatureCollection" || !root.contains("features") ||
       !root["features"].is_array())
     throw DeckError(fileName + ": the site file must be a GeoJSON FeatureCollection");
   SiteFile site;
@@ -162,10 +168,12 @@ SiteFile parseSiteFile(const std::string& text, const std::string& fileName) {
     if (!feature.is_object() || !feature.contains("geometry") || !feature["geometry"].is_object())
       throw DeckError(place + ": a feature without a geometry");
     const json& geometry = feature["geometry"];
-    const std::string type = geometry.value("type", "");
-    if (!geometry.contains("coordinates"))
-      throw DeckError(place + ": " + (type.empty() ? "a geometry" : type) +
-                      " is not supported (roads are LineString or MultiLineString, receptors Point)");
+    const std::string type = memberText(geometry, "type");
+    const auto unsupported = [&] {
+      return DeckError(place + ": " + (type.empty() ? "a geometry" : type) +
+                       " is not supported (roads are LineString or MultiLineString, receptors Point)");
+    };
+    if (!geometry.contains("coordinates")) throw unsupported();
     const json& coordinates = geometry["coordinates"];
     if (type == "LineString" || type == "MultiLineString") {
       RoadFeature road{index, name, {}, properties};
@@ -180,8 +188,7 @@ SiteFile parseSiteFile(const std::string& text, const std::string& fileName) {
     } else if (type == "Point") {
       site.receptors.push_back({index, name, readPosition(coordinates, place), properties});
     } else {
-      throw DeckError(place + ": " + type +
-                      " is not supported (roads are LineString or MultiLineString, receptors Point)");
+      throw unsupported();
     }
   }
   return site;

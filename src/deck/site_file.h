@@ -45,5 +45,9 @@ std::string shownName(const std::string& name);
 // Parses JSON text; invalid JSON is reported with its line and column.
 nlohmann::json parseJsonText(const std::string& text, const std::string& fileName);
 
+// The text of an object's member; "" where the value is no object, or the
+// member is missing or not text (a "type" of 33 is no type, not a crash).
+std::string memberText(const nlohmann::json& object, const char* key);
+
 // Reads a GeoJSON FeatureCollection of roads and receptors.
 SiteFile parseSiteFile(const std::string& text, const std::string& fileName);

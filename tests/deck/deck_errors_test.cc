@@ -115,6 +115,14 @@ std::vector<Fault> faults() {
        {}, "SITE:3:24: invalid JSON: syntax error while parsing object key - unexpected ','; expected string literal"},
       {"not a FeatureCollection", R"({"type": "Feature"})", {},
        "SITE: the site file must be a GeoJSON FeatureCollection"},
+      // Types that are not text are no types, never a crash.
+      {"collection's type a number", R"({"type": 33, "features": []})", {},
+       "SITE: the site file must be a GeoJSON FeatureCollection"},
+      {"geometry's type a number",
+       featureCollection({kMainSt, feature(R"("name": "Odd")", R"({"type": 1, "coordinates": [13.401, 52.521]})")}),
+       {}, "SITE: feature 2 (Odd): a geometry is not supported (roads are LineString or MultiLineString, receptors Point)"},
+      {"crs's type a number", R"({"type": "FeatureCollection", "crs": {"type": 7}, "features": []})", {},
+       "SITE: the \"crs\" member must be {\"type\": \"name\", \"properties\": {\"name\": ...}}"},
       // The place is the number's last character.
       {"number beyond a double", "{\"type\": \"FeatureCollection\",\n \"features\": [1e400]}", {},
        "SITE:2:19: a number beyond the range of a double"},
