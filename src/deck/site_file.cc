@@ -121,11 +121,6 @@ std::vector<Position> readLine(const json& coordinates, const std::string& place
   return line;
 }
 
-std::string featureName(const json& properties) {
-  if (!properties.is_object() || !properties.contains("name") || !properties["name"].is_string()) return "";
-  return properties["name"].get<std::string>();
-}
-
 // The CRS of the 2008 GeoJSON "crs" member, as GIS exports still write it.
 std::string crsMember(const json& root, const std::string& fileName) {
   if (!root.contains("crs") || root["crs"].is_null()) return "";
@@ -157,7 +152,7 @@ SiteFile parseSiteFile(const std::string& text, const std::string& fileName) {
     ++index;
     const json properties =
         feature.is_object() && feature.contains("properties") ? feature["properties"] : json::object();
-    const std::string name = featureName(properties);
+    const std::string name = memberText(properties, "name");
     // Names go into the deck's records, one to a line: a line feed would
     // end a record early.
     if (const std::size_t at = findControlCharacter(name); at != std::string::npos)
