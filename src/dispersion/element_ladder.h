@@ -25,9 +25,24 @@ struct ElementLadder {
   float ends[kLadderSize] = {};
   bool ascending = false;  // each end at least the one before (none is not a number)
 };
-// The walk counts the ends short of a phase's near end among the first
-// kFirstEnds, and among the others only when they may be.
-constexpr int kFirstEnds = 16;
+
+// The count of the ends 1 .. kLadderSize - 1 at most a phase's near end,
+// from which the phase starts: none where the first end is beyond it or it
+// is not a number. On an ascending ladder the ends at most the near end
+// are the first ones, so the last of them is found by halving the ladder;
+// otherwise every end is counted.
+inline int endsShortOf(const ElementLadder& ladder, float nearEnd) {
+  const float* ends = ladder.ends;
+  if (!(ends[1] <= nearEnd)) return 0;
+  int k = 0;
+  if (ladder.ascending) {
+    static_assert(kLadderSize == 64, "the halving below takes 64 ends");
+    for (int step = kLadderSize / 2; step > 0; step /= 2) k += ends[k + step] <= nearEnd ? step : 0;
+    return k;
+  }
+  for (int j = 1; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
+  return k;
+}
 
 // Elements of one walk phase at most. With finite link ends and a width above
 // 0 a phase ends within about 1000 elements (the ends overflow to infinity,

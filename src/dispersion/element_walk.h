@@ -35,18 +35,9 @@ float walkElements(float uDn, float uUp, const ElementLadder& ladder, Element&& 
   for (;;) {  // a phase
     const float step = ladder.W * dir;
     // Elements that end short of the link's near end are skipped: pass them
-    // at once, to the last k whose end k is short of it. The ends rise, so
-    // that k is the count of ends 1 .. kLadderSize - 1 short of the near end
-    // (none when it is not a number), counted without a branch per end where
-    // the first element does not already reach it.
+    // at once, to the last k whose end k is short of it.
     const float nearEnd = dir > 0 ? uDn : -uUp;
-    int k = 0;  // element k lies between the phase's ends k and k + 1
-    if (ends[1] <= nearEnd) {
-      for (int j = 1; j < kFirstEnds; ++j) k += ends[j] <= nearEnd;
-      // On an ascending ladder no later end is short of it when this one is not.
-      if (!ladder.ascending || ends[kFirstEnds] <= nearEnd)
-        for (int j = kFirstEnds; j < kLadderSize; ++j) k += ends[j] <= nearEnd;
-    }
+    int k = endsShortOf(ladder, nearEnd);  // element k lies between the phase's ends k and k + 1
     float e1 = k == 0 ? 0.0f : dir * ends[k];
     float e2 = k + 1 < kLadderSize ? dir * ends[k + 1] : e1 + step * ownPow(ladder.g, static_cast<float>(k));
     bool phaseEnds = false;

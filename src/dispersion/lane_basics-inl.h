@@ -41,7 +41,13 @@ using MF = hn::Mask<DF>;
 // arrays that hold a vector's worth of values.
 constexpr int kMaxLanes = HWY_MAX_BYTES / sizeof(double);
 
-// A double mask as a float mask of the same lanes, and back.
+// A double mask as a float mask of the same lanes, and back. On AVX-512
+// both are the same bits of a mask register, a bit per lane; elsewhere the
+// lanes are converted.
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+HWY_INLINE MF floatMask(MD m) { return MF{m.raw}; }
+HWY_INLINE MD doubleMask(MF m) { return MD{m.raw}; }
+#else
 HWY_INLINE MF floatMask(MD m) {
   const DD dd;
   const DF df;
@@ -49,14 +55,10 @@ HWY_INLINE MF floatMask(MD m) {
 }
 HWY_INLINE MD doubleMask(MF m) {
   const DD dd;
-  const DF df;
-  return hn::Eq(hn::PromoteTo(dd, hn::IfThenElseZero(m, hn::Set(df, 1.0f))), hn::Set(dd, 1.0));
+  return hn::MaskFromVec(hn::BitCast(dd, hn::PromoteTo(DI64(), hn::BitCast(DI(), hn::VecFromMask(DF(), m)))));
 }
-HWY_INLINE MF floatMask(hn::Mask<DI> m) {
-  const DI di;
-  const DF df;
-  return hn::MaskFromVec(hn::BitCast(df, hn::VecFromMask(di, m)));
-}
+#endif
+HWY_INLINE MF floatMask(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
 
 HWY_INLINE VD widen(VF v) { return hn::PromoteTo(DD(), v); }
 // Rounded to single precision as a conversion rounds it; Highway's one-lane

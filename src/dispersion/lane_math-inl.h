@@ -118,14 +118,34 @@ hn::Vec<DD> scaledCubic(DD dd, const double (&c)[3], hn::Vec<DD> r, hn::Vec<DD> 
   return hn::Mul(y, s);
 }
 
+// table[index] lane by lane, for a table of whole vectors of entries and
+// every index within it. Where a vector holds eight doubles (AVX-512) the
+// table's vectors are permuted by the low bits of the index and the one
+// that holds each lane's entry is selected, far cheaper there than a
+// gather; elsewhere a gather.
+template <class D, class T, size_t kEntries>
+HWY_INLINE hn::Vec<D> lookUp(D d, const T (&table)[kEntries], hn::Vec<hn::RebindToSigned<D>> index) {
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  if constexpr (hn::MaxLanes(D()) == 8 && kEntries % 8 == 0) {
+    const hn::RebindToSigned<D> di;
+    const auto low = hn::IndicesFromVec(d, hn::And(index, hn::Set(di, 7)));
+    auto entry = hn::TableLookupLanes(hn::LoadU(d, table), low);
+    for (size_t first = 8; first < kEntries; first += 8)
+      entry = hn::IfThenElse(hn::RebindMask(d, hn::Gt(index, hn::Set(di, static_cast<hn::TFromD<decltype(di)>>(first - 1)))),
+                             hn::TableLookupLanes(hn::LoadU(d, table + first), low), entry);
+    return entry;
+  }
+#endif
+  return hn::GatherIndex(d, table, index);
+}
+
 // 2^(k/32), negated by the sign bias, for k in the low bits of shifted.
 template <class DD>
 hn::Vec<DD> powerOfTwo(DD dd, hn::Vec<DD> shifted, hn::Vec<hn::RebindToUnsigned<DD>> signBias) {
   const hn::RebindToUnsigned<DD> du;
   const hn::RebindToSigned<DD> di;
   const auto k = hn::BitCast(du, shifted);
-  const auto entry = hn::GatherIndex(du, reinterpret_cast<const std::uint64_t*>(em::kPowersOfTwo),
-                                     hn::BitCast(di, hn::And(k, hn::Set(du, 31))));
+  const auto entry = lookUp(du, em::kPowersOfTwo, hn::BitCast(di, hn::And(k, hn::Set(du, 31))));
   return hn::BitCast(dd, hn::Add(entry, hn::ShiftLeft<em::kPowerOfTwoShift>(hn::Add(k, signBias))));
 }
 
@@ -158,8 +178,8 @@ hn::Vec<hn::Rebind<double, DF>> log2OfBits(DF df, hn::Vec<hn::RebindToUnsigned<D
   const auto top = hn::And(offset, hn::Set(du, 0xff800000u));
   const auto z = hn::PromoteTo(dd, hn::BitCast(df, hn::Sub(bits, top)));
   const auto k = hn::PromoteTo(dd, hn::ConvertTo(df, hn::ShiftRight<23>(hn::BitCast(di, top))));
-  const auto r = mulAdd(z, hn::GatherIndex(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
-  const auto y0 = hn::Add(hn::GatherIndex(dd, em::kLog2C, point), k);
+  const auto r = mulAdd(z, lookUp(dd, em::kLog2InverseC, point), hn::Set(dd, -1.0));
+  const auto y0 = hn::Add(lookUp(dd, em::kLog2C, point), k);
   const auto r2 = hn::Mul(r, r);
   const auto p5 = mulAdd(hn::Set(dd, em::kLog2Poly[0]), r, hn::Set(dd, em::kLog2Poly[1]));
   const auto p3 = mulAdd(hn::Set(dd, em::kLog2Poly[2]), r, hn::Set(dd, em::kLog2Poly[3]));

@@ -28,25 +28,17 @@ HWY_INLINE VF endsAt(const ElementLadder& ladder, VI k) {
   return hn::GatherIndex(DF(), ladder.ends, hn::And(k, splat(kLadderSize - 1)));
 }
 
-// The count of the ends 1 .. kLadderSize - 1 short of a phase's near end,
-// from which the phase starts, as walkElements counts them (none where the
-// first end is not short of it, or the near end is not a number): the ends
-// compared a vector at a time and the lanes counted.
-HWY_INLINE int countAtMost(const float* ends, int from, int to, float nearEnd) {
-  const hn::CappedTag<float, kFirstEnds> dc;
-  const auto near = hn::Set(dc, nearEnd);
-  int count = 0;
-  for (int j = from; j < to; j += static_cast<int>(hn::Lanes(dc)))
-    count += static_cast<int>(hn::CountTrue(dc, hn::Le(hn::LoadU(dc, ends + j), near)));
-  return count;
-}
-HWY_INLINE int endsShortOf(const ElementLadder& ladder, float nearEnd) {
-  const float* ends = ladder.ends;
-  if (!(ends[1] <= nearEnd)) return 0;
-  const int first = countAtMost(ends, 0, kFirstEnds, nearEnd) - (ends[0] <= nearEnd ? 1 : 0);
-  // On an ascending ladder no later end is short of it when this one is not.
-  if (ladder.ascending && !(ends[kFirstEnds] <= nearEnd)) return first;
-  return first + countAtMost(ends, kFirstEnds, kLadderSize, nearEnd);
+// endsShortOf (element_ladder.h) lane by lane on an ascending ladder: the
+// last end at most the near end, found by halving the ladder in every lane
+// at once (0 where the first end is beyond it or it is not a number, as no
+// comparison then holds).
+HWY_INLINE VI endsShortOfLanes(const ElementLadder& ladder, VF nearEnd) {
+  VI k = splat(0);
+  for (int step = kLadderSize / 2; step > 0; step /= 2) {
+    const VI further = hn::Add(k, splat(step));
+    k = hn::IfThenElse(hn::RebindMask(DI(), hn::Le(hn::GatherIndex(DF(), ladder.ends, further), nearEnd)), further, k);
+  }
+  return k;
 }
 
 // The far end of element k in sense dir, from its near end e1, lane by
@@ -89,13 +81,24 @@ HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorSetup*
     r.pTan[i] = receptor ? setups[i].plume.pTan : 0.0;
     r.k[i] = r.kDown[i] = 0;
   }
-  for (int i = 0; i < count; ++i) {
-    r.k[i] = endsShortOf(ladder, r.uUp[i] > 0 ? r.uDn[i] : -r.uUp[i]);
-    r.kDown[i] = endsShortOf(ladder, -r.uUp[i]);
-  }
+  if (!ladder.ascending)
+    for (int i = 0; i < count; ++i) {
+      r.k[i] = endsShortOf(ladder, r.uUp[i] > 0 ? r.uDn[i] : -r.uUp[i]);
+      r.kDown[i] = endsShortOf(ladder, -r.uUp[i]);
+    }
   for (int i = 0; i < count; i += lanes) {
-    const VF dir = senseOf(hn::Load(df, r.uUp + i));
-    const VI k = hn::Load(DI(), r.k + i), kDown = hn::Load(DI(), r.kDown + i);
+    const VF uUp = hn::Load(df, r.uUp + i);
+    const VF dir = senseOf(uUp);
+    VI k, kDown;
+    if (ladder.ascending) {
+      k = endsShortOfLanes(ladder, hn::IfThenElse(hn::Gt(uUp, splat(0.0f)), hn::Load(df, r.uDn + i), hn::Neg(uUp)));
+      kDown = endsShortOfLanes(ladder, hn::Neg(uUp));
+      hn::Store(k, DI(), r.k + i);
+      hn::Store(kDown, DI(), r.kDown + i);
+    } else {
+      k = hn::Load(DI(), r.k + i);
+      kDown = hn::Load(DI(), r.kDown + i);
+    }
     const VF e1 = hn::IfThenElse(floatMask(hn::Eq(k, splat(0))), splat(0.0f), hn::Mul(dir, endsAt(ladder, k)));
     const VF e1Down = hn::IfThenElse(floatMask(hn::Eq(kDown, splat(0))), splat(0.0f),
                                      hn::Mul(splat(-1.0f), endsAt(ladder, kDown)));
