@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist
 
 all: build
 
@@ -74,6 +74,21 @@ sanitize:
 # under the sanitizers; the same set's other tests (its element, walk,
 # special-argument and multiply-add tests) run there.
 SANITIZE_LEFT_OUT = LaneMath\.SampleBlocksMatchTheLibraryDigests/SCALAR$$
+
+# The packages, in $(BUILD)/dist/: the Linux x86-64 tarball (every program,
+# tarnwick-deck included, so PROJ and nlohmann-json are needed to build it)
+# and its SHA-256 checksum file. The tarball is then tried as a user would:
+# unpacked elsewhere, its tarnwick runs the example deck with the Highway
+# library it carries.
+DIST_PACKAGES = libproj-dev nlohmann-json3-dev
+dist: engine-deps
+	$(call install_missing,$(DIST_PACKAGES),The packages)
+	$(call configure,OFF)
+	@cmake --build $(BUILD) -j $(JOBS)
+	@rm -rf $(BUILD)/dist && cd $(BUILD) && cpack -B dist >dist.log || { cat dist.log; exit 1; }
+	@rm -rf $(BUILD)/dist/_CPack_Packages
+	@tests/packages/try_tarball.sh $(BUILD)/dist
+	@ls -l $(BUILD)/dist
 
 # Long fuzzing of every reader (clang with libFuzzer): FUZZ_RUNS executions
 # each, continuing the corpus kept in build-fuzzers/work/.
