@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "core/standard_output.h"
+
 #ifdef _WIN32
 
 void guardProcess() {
@@ -22,9 +24,7 @@ void guardProcess() {
       _close(opened);
     }
   }
-  // The records on standard output end their lines with LF alone, as the
-  // written files do: text mode would make every LF a CR LF.
-  _setmode(1, _O_BINARY);
+  useBinaryStandardOutput();
 }
 
 #else

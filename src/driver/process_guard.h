@@ -6,5 +6,5 @@
 // ignored: a write beyond the process's file-size limit then fails like any
 // other write and the run stops naming the file, instead of being killed.
 // On Windows the missing descriptor is opened on NUL, and standard output
-// is put in binary mode, so that its lines end in LF as on other systems.
+// is put in binary mode (useBinaryStandardOutput).
 void guardProcess();
