@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-check
 
 all: build
 
@@ -97,7 +97,41 @@ fuzz:
 	fuzz/run_fuzzers.sh -runs=$(FUZZ_RUNS)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzzers
+	rm -rf $(BUILD) build-sanitize build-fuzzers $(WINDOWS_BUILD)
+
+# The Windows programs, cross-built with MinGW-w64 (cmake/x86_64-w64-mingw32.cmake)
+# in $(WINDOWS_BUILD), and every pinned deck and example run under Wine with
+# every lane set this processor runs, followed by tarnwick-map and
+# tarnwick-compare, and tarnwick-met on its example, against the Linux
+# build's runs (tests/platforms/windows_decks.py): any difference fails.
+# Highway has no MinGW package: its library is built from Debian's source
+# package (fetched into $(WINDOWS_BUILD)/highway, never committed) with the
+# same toolchain. Wine keeps its own prefix in $(WINDOWS_BUILD)/wine, made
+# at its first start.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_HWY = $(WINDOWS_BUILD)/highway
+WINDOWS_PROGRAMS = tarnwick tarnwick-met tarnwick-compare tarnwick-map
+WINDOWS_KERNELS = avx512,avx2,sse4,ssse3,scalar,reference
+WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) wine64)
+windows-check: windows-deps programs
+	@if [ ! -f $(WINDOWS_HWY)/install/lib/libhwy.a ]; then \
+	  rm -rf $(WINDOWS_HWY) && mkdir -p $(WINDOWS_HWY) && \
+	  { cd $(WINDOWS_HWY) && apt-get source highway && \
+	    cmake -S highway-* -B build -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(abspath $(WINDOWS_HWY))/install \
+	      -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF -DHWY_ENABLE_CONTRIB=OFF \
+	      -DHWY_ENABLE_EXAMPLES=OFF -DHWY_ENABLE_TESTS=OFF && \
+	    cmake --build build -j $(JOBS) && cmake --install build; } >$(abspath $(WINDOWS_HWY))/build.log 2>&1 \
+	  || { cat $(WINDOWS_HWY)/build.log; echo "Building Highway for Windows failed."; exit 1; }; \
+	fi
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -Dhwy_DIR=$(abspath $(WINDOWS_HWY))/install/lib/cmake/hwy \
+	  >$(WINDOWS_BUILD)/configure.log || { cat $(WINDOWS_BUILD)/configure.log; exit 1; }
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_PROGRAMS)
+	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick-met
+	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine python3 tests/platforms/windows_decks.py \
+	  --source-dir . --native-dir $(BUILD) --windows-dir $(WINDOWS_BUILD) \
+	  --wine $(WINE) --kernels $(WINDOWS_KERNELS) --companions --jobs $(JOBS)
 
 # Debian packages beyond the compiler and CMake: Highway for the program
 # itself (`make demo`); for the tests also PROJ and nlohmann-json for
@@ -129,6 +163,27 @@ define install_missing
 endef
 engine-deps:
 	$(call install_missing,$(ENGINE_PACKAGES),The programs)
+# The Windows build and its check (not part of test-deps: a plain
+# `make test` installs no Wine): the MinGW-w64 cross compiler with POSIX
+# threads, Wine, and the archive's source lines with dpkg-dev for Highway's
+# source package.
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+DEB_SRC_LIST = /etc/apt/sources.list.d/tarnwick-deb-src.sources
+define deb_src_lines
+Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: bookworm-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n
+endef
+windows-deps:
+	@if ! apt-cache showsrc highway 2>/dev/null | grep -q '^Package: highway'; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    printf '$(deb_src_lines)' >$(DEB_SRC_LIST) && apt-get update >/dev/null 2>&1 \
+	      || { echo "Adding the archive's source lines failed."; exit 1; }; \
+	  else \
+	    echo "Highway's source package needs the archive's source lines. Add them with:"; \
+	    echo "  printf '$(deb_src_lines)' | sudo tee $(DEB_SRC_LIST) >/dev/null && sudo apt-get update"; \
+	    exit 1; \
+	  fi; \
+	fi
+	$(call install_missing,$(WINDOWS_PACKAGES),The Windows build)
 test-deps: engine-deps
 	@missing=""; \
 	for p in $(BROWSER_PACKAGES); do \

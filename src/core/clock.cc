@@ -16,19 +16,37 @@ ClockReading readingOf(const std::tm& tm) {
   return reading;
 }
 
+// The C library's thread-safe conversions: Windows has them under other
+// names, with the arguments the other way round.
+void toLocalTime(const std::time_t& time, std::tm& out) {
+#ifdef _WIN32
+  localtime_s(&out, &time);
+#else
+  localtime_r(&time, &out);
+#endif
+}
+
+void toUtc(const std::time_t& time, std::tm& out) {
+#ifdef _WIN32
+  gmtime_s(&out, &time);
+#else
+  gmtime_r(&time, &out);
+#endif
+}
+
 }  // namespace
 
 ClockReading systemClockReading() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
-  localtime_r(&now, &local);
+  toLocalTime(now, local);
   return readingOf(local);
 }
 
 ClockReading utcReading(long long seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm utc{};
-  gmtime_r(&time, &utc);
+  toUtc(time, utc);
   return readingOf(utc);
 }
 

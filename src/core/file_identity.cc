@@ -1,6 +1,10 @@
 #include "core/file_identity.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <vector>
@@ -32,7 +36,14 @@ fs::path pathToCreate(const std::string& name) {
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
   fs::path normal = fs::weakly_canonical(path, error);
-  return error ? path.lexically_normal() : normal;
+  if (error) normal = path.lexically_normal();
+#ifdef _WIN32
+  // Windows names the same file in any case of its letters.
+  std::wstring folded = normal.wstring();
+  if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
+  normal = folded;
+#endif
+  return normal;
 }
 
 bool sameFile(const RunFile& a, const RunFile& b) {
@@ -51,6 +62,37 @@ std::string sharedFileMessage(const RunFile& written, const RunFile& other) {
 
 }  // namespace
 
+#ifdef _WIN32
+
+// The identity of a Windows file is its volume's serial number and its index
+// on that volume.
+std::optional<FileStamp> stampFile(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  FileStamp stamp;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file) == FILE_TYPE_CHAR) {
+    stamp.characterDevice = true;
+  } else if (!GetFileInformationByHandle(file, &info)) {
+    CloseHandle(file);
+    return std::nullopt;
+  }
+  CloseHandle(file);
+  stamp.device = info.dwVolumeSerialNumber;
+  stamp.inode = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  // Modification time in 100-nanosecond steps.
+  const long long written =
+      (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  stamp.modifiedSeconds = written / 10000000;
+  stamp.modifiedNanoseconds = written % 10000000 * 100;
+  return stamp;
+}
+
+#else
+
 std::optional<FileStamp> stampFile(const std::string& name) {
   struct stat info;
   if (name.empty() || stat(name.c_str(), &info) != 0) return std::nullopt;
@@ -63,6 +105,8 @@ std::optional<FileStamp> stampFile(const std::string& name) {
   stamp.characterDevice = S_ISCHR(info.st_mode);
   return stamp;
 }
+
+#endif
 
 std::optional<std::string> findSameFile(const std::vector<NamedFile>& named) {
   std::vector<RunFile> files;

@@ -6,7 +6,8 @@
 #include <vector>
 
 // What the system knows of a file, by its name with links followed: its
-// identity (device and inode), its size and its modification time.
+// identity (device and inode; on Windows the volume's serial number and the
+// file's index), its size and its modification time.
 struct FileStamp {
   unsigned long long device = 0, inode = 0;
   long long size = 0;
@@ -24,7 +25,8 @@ std::optional<FileStamp> stampFile(const std::string& name);
 // Looks for a written file of the run that is the same file as the control
 // file, the main input, the met file or another written file, before
 // anything is opened. A file that exists is compared by identity, one that
-// does not by its absolute path with links resolved; character devices
+// does not by its absolute path with links resolved (on Windows, in upper
+// case, as Windows names a file in any case of its letters); character devices
 // (/dev/null, /dev/full) may take more than one written file. The summary
 // file (--summary; empty for none) is written too and comes last. Returns the
 // message that stops the run, or nothing when every written file is apart.

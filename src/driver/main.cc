@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -13,17 +10,7 @@
 #include "driver/process_guard.h"
 #include "driver/run_driver.h"
 #include "driver/source_date_epoch.h"
-
-namespace {
-
-// Standard output and standard error are one terminal: console lines must
-// take the progress line off the screen before they are written.
-bool outputSharesTheTerminal() {
-  struct stat out {}, err {};
-  return isatty(1) && fstat(1, &out) == 0 && fstat(2, &err) == 0 && out.st_rdev == err.st_rdev;
-}
-
-}  // namespace
+#include "driver/terminal.h"
 
 int main(int argc, char** argv) {
   guardProcess();
@@ -52,7 +39,7 @@ int main(int argc, char** argv) {
   voice.stream = &std::cerr;
   voice.quiet = request.quiet;
   voice.folder = placeFolder(request);
-  voice.terminal = isatty(2) != 0;
+  voice.terminal = progressTerminal();
   std::streambuf* const output = std::cout.rdbuf();
   std::unique_ptr<ProgressAwareBuffer> sharedTerminal;
   if (voice.showsProgress() && outputSharesTheTerminal()) {

@@ -1,10 +1,33 @@
 #include "driver/process_guard.h"
 
 #include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
+
+#include "core/standard_output.h"
+
+#ifdef _WIN32
+
+void guardProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (_get_osfhandle(fd) >= 0) continue;  // -1 or -2: no handle behind the descriptor
+    const int opened = _open("NUL", _O_RDWR | _O_BINARY);
+    if (opened >= 0 && opened != fd) {
+      _dup2(opened, fd);
+      _close(opened);
+    }
+  }
+  useBinaryStandardOutput();
+}
+
+#else
 
 void guardProcess() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -18,3 +41,5 @@ void guardProcess() {
   }
   std::signal(SIGXFSZ, SIG_IGN);
 }
+
+#endif

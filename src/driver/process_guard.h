@@ -5,4 +5,6 @@
 // opens cannot take its number and receive the console text. SIGXFSZ is
 // ignored: a write beyond the process's file-size limit then fails like any
 // other write and the run stops naming the file, instead of being killed.
+// On Windows the missing descriptor is opened on NUL, and standard output
+// is put in binary mode (useBinaryStandardOutput).
 void guardProcess();

@@ -1,6 +1,5 @@
 #include "driver/run_driver.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +103,7 @@ bool holdLock(FileSet& files, HeldLock lock, bool shared, const std::string& fil
 // opened is left to the stream's open, which says why.
 void claimWrittenFile(FileSet& files, FileRole role, const char* failure, bool consoleOnly) {
   const std::string& name = files.name(role);
-  HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  HeldLock lock = openForLock(name, true);
   if (lock.descriptor() < 0) return;
   if (!holdLock(files, std::move(lock), false, name, "another run from writing this file"))
     stopOpening(files, failure, consoleOnly,
@@ -252,7 +251,7 @@ void bindFileSetForCheck(FileSet& files) {
 // it ends.
 void lockControlFile(FileSet& files, RunMode mode) {
   errno = 0;
-  HeldLock lock(open(kControlFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  HeldLock lock = openForLock(kControlFileName, false);
   if (lock.descriptor() < 0) stopWithoutControlFile(files, errno != 0 ? errno : EIO);
   if (!holdLock(files, std::move(lock), mode == RunMode::kCheck, kControlFileName,
                 "a second run of this folder")) {
@@ -269,7 +268,7 @@ void lockControlFile(FileSet& files, RunMode mode) {
 void claimSummaryFile(FileSet& files) {
   const std::string& name = files.summaryName;
   if (name.empty()) return;
-  HeldLock lock(open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+  HeldLock lock = openForLock(name, true);
   const int descriptor = lock.descriptor();
   if (descriptor < 0) {  // the summary's own write says why
     removeStaleSummary(files);

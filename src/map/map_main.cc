@@ -3,9 +3,11 @@
 
 #include <iostream>
 
+#include "core/standard_output.h"
 #include "map/map_program.h"
 
 int main(int argc, char** argv) {
+  useBinaryStandardOutput();
   MapRequest request;
   if (const auto status = readMapCommandLine(argc, argv, request, std::cout, std::cerr)) return *status;
   return runMapProgram(request, std::cout, std::cerr);

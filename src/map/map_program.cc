@@ -1,8 +1,5 @@
 #include "map/map_program.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +9,7 @@
 
 #include "core/file_identity.h"
 #include "core/file_roles.h"
+#include "core/folder_entry.h"
 
 #include "compare/run_comparison.h"
 #include "driver/command_line.h"
@@ -86,15 +84,6 @@ void refuseRunFile(const std::filesystem::path& directory, const std::filesystem
   for (int i = 0; i < kRunFileCount; ++i) files.push_back({kFileRoles[i], (directory / names[i]).string()});
   files.push_back({"site picture", picture.string(), true});
   if (const auto shared = findSameFile(files)) throw MapError(*shared);
-}
-
-// The system's reason why the folder cannot be entered, or 0.
-int cannotEnter(const std::filesystem::path& directory) {
-  struct stat folder;
-  if (stat(directory.c_str(), &folder) != 0) return errno;
-  if (!S_ISDIR(folder.st_mode)) return ENOTDIR;
-  if (access(directory.c_str(), X_OK) != 0) return errno;
-  return 0;
 }
 
 }  // namespace
