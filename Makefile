@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-check
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check
 
 all: build
 
@@ -75,19 +75,23 @@ sanitize:
 # special-argument and multiply-add tests) run there.
 SANITIZE_LEFT_OUT = LaneMath\.SampleBlocksMatchTheLibraryDigests/SCALAR$$
 
-# The packages, in $(BUILD)/dist/: the Linux x86-64 tarball (every program,
-# tarnwick-deck included, so PROJ and nlohmann-json are needed to build it)
-# and its SHA-256 checksum file. The tarball is then tried as a user would:
-# unpacked elsewhere, its tarnwick runs the example deck with the Highway
-# library it carries.
+# The packages, in $(BUILD)/dist/, each with its SHA-256 checksum file: the
+# Linux x86-64 tarball (every program, tarnwick-deck included, so PROJ and
+# nlohmann-json are needed to build it) and the Windows zip (the programs
+# but tarnwick-deck, cross-built as for windows-check, the manual pages as
+# web pages). The tarball is then tried as a user would: unpacked
+# elsewhere, its tarnwick runs the example deck with the Highway library it
+# carries.
 DIST_PACKAGES = libproj-dev nlohmann-json3-dev
-dist: engine-deps
+dist: engine-deps windows-programs
 	$(call install_missing,$(DIST_PACKAGES),The packages)
 	$(call configure,OFF)
 	@cmake --build $(BUILD) -j $(JOBS)
 	@rm -rf $(BUILD)/dist && cd $(BUILD) && cpack -B dist >dist.log || { cat dist.log; exit 1; }
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cd $(WINDOWS_BUILD) && cpack -B $(abspath $(BUILD))/dist >dist.log || { cat dist.log; exit 1; }
 	@rm -rf $(BUILD)/dist/_CPack_Packages
-	@tests/packages/try_tarball.sh $(BUILD)/dist
+	@tests/packages/try_packages.sh $(BUILD)/dist
 	@ls -l $(BUILD)/dist
 
 # Long fuzzing of every reader (clang with libFuzzer): FUZZ_RUNS executions
@@ -113,7 +117,7 @@ WINDOWS_HWY = $(WINDOWS_BUILD)/highway
 WINDOWS_PROGRAMS = tarnwick tarnwick-met tarnwick-compare tarnwick-map
 WINDOWS_KERNELS = avx512,avx2,sse4,ssse3,scalar,reference
 WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) wine64)
-windows-check: windows-deps programs
+windows-programs: windows-deps
 	@if [ ! -f $(WINDOWS_HWY)/install/lib/libhwy.a ]; then \
 	  rm -rf $(WINDOWS_HWY) && mkdir -p $(WINDOWS_HWY) && \
 	  { cd $(WINDOWS_HWY) && apt-get source highway && \
@@ -128,6 +132,7 @@ windows-check: windows-deps programs
 	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -Dhwy_DIR=$(abspath $(WINDOWS_HWY))/install/lib/cmake/hwy \
 	  >$(WINDOWS_BUILD)/configure.log || { cat $(WINDOWS_BUILD)/configure.log; exit 1; }
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_PROGRAMS)
+windows-check: windows-programs programs
 	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick-met
 	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine python3 tests/platforms/windows_decks.py \
 	  --source-dir . --native-dir $(BUILD) --windows-dir $(WINDOWS_BUILD) \
@@ -167,7 +172,7 @@ engine-deps:
 # `make test` installs no Wine): the MinGW-w64 cross compiler with POSIX
 # threads, Wine, and the archive's source lines with dpkg-dev for Highway's
 # source package.
-WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev mandoc
 DEB_SRC_LIST = /etc/apt/sources.list.d/tarnwick-deb-src.sources
 define deb_src_lines
 Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: bookworm-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n

@@ -3,9 +3,10 @@
 # checksum file, unpacks it in a fresh folder, and runs the example deck
 # there with the programs it carries, Highway found beside them and not on
 # the system's path; then checks that every program, man page, the guide and
-# the examples are there.
+# the examples are there. The Windows zip beside it is checked against its
+# checksum file and for the same contents (the manual pages as web pages).
 #
-#     tests/packages/try_tarball.sh DIST
+#     tests/packages/try_packages.sh DIST
 set -eu
 dist=$(cd "$1" && pwd)
 tarball=$(ls "$dist"/tarnwick-*-linux-*.tar.gz)
@@ -27,3 +28,18 @@ cp -r "$root/share/doc/tarnwick/examples/intersection" "$run"
 "$root/bin/tarnwick" -C "$run" >/dev/null
 "$root/bin/tarnwick-map" -C "$run" >/dev/null
 echo "The tarball $(basename "$tarball") unpacks and runs the example deck."
+
+zip=$(ls "$dist"/tarnwick-*-windows-*.zip)
+(cd "$dist" && sha256sum --quiet -c "$(basename "$zip").sha256")
+python3 - "$zip" <<'PYTHON'
+import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+root = names[0].split("/")[0]
+wanted = ["bin/tarnwick.exe", "bin/tarnwick-map.exe", "bin/tarnwick-compare.exe", "bin/tarnwick-met.exe",
+          "share/doc/tarnwick/guide.md", "share/doc/tarnwick/manual/tarnwick.1.html",
+          "share/doc/tarnwick/manual/tarnwick.5.html", "share/doc/tarnwick/examples/intersection/tarnk.ctl"]
+missing = [w for w in wanted if f"{root}/{w}" not in names]
+if missing:
+    sys.exit(f"the zip lacks {', '.join(missing)}")
+print(f"The zip {sys.argv[1].rsplit('/', 1)[-1]} holds the programs, the guide, the manual pages and the examples.")
+PYTHON
