@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps arm64-deps arm64-check
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps arm64-deps arm64-check arm64-unit
 
 all: build
 
@@ -133,7 +133,7 @@ test-deps: engine-deps
 # multiarch, and qemu's user-mode emulator. As root the arm64 architecture is
 # added and the missing packages installed; otherwise the exact commands are
 # printed and make stops.
-ARM64_PACKAGES = g++-aarch64-linux-gnu libhwy-dev:arm64 qemu-user
+ARM64_PACKAGES = g++-aarch64-linux-gnu libhwy-dev:arm64 libgtest-dev:arm64 qemu-user
 arm64-deps:
 	@if ! dpkg --print-foreign-architectures | grep -qx arm64; then \
 	  if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture arm64; \
@@ -166,3 +166,17 @@ arm64-check: arm64-deps programs
 	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target tarnwick tarnwick-met tarnwick-compare tarnwick-map
 	python3 tests/platforms/compare_decks.py --source-dir . --native $(BUILD)/tarnwick \
 	  --program $(ARM64_BUILD)/tarnwick --jobs $(JOBS) $(ARM64_RUNS)
+
+# The core and dispersion test programs cross-built in build-arm64/ and run
+# under qemu's `max` processor, which runs every ARM lane set: the
+# elementary functions one at a time (fused multiply-adds on ARM) and every
+# lane set against the one-at-a-time code. Not part of `make test` (several
+# minutes under the emulator).
+arm64-unit: arm64-deps
+	@mkdir -p $(ARM64_BUILD) && \
+	  cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(CMAKE_FLAGS) \
+	    >$(ARM64_BUILD)/configure.log || { cat $(ARM64_BUILD)/configure.log; exit 1; }
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target core_tests dispersion_tests
+	QEMU_CPU=max qemu-aarch64 $(ARM64_BUILD)/tests/core_tests --gtest_brief=1
+	QEMU_CPU=max qemu-aarch64 $(ARM64_BUILD)/tests/dispersion_tests --gtest_brief=1
