@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit
 
 all: build
 
@@ -202,3 +202,56 @@ test-deps: engine-deps
 	  echo "  sudo apt-get update && sudo apt-get install -y$$missing"; \
 	fi
 	$(call install_missing,$(TEST_PACKAGES),The tests)
+
+# The Linux ARM64 build, cross-compiled and run under qemu-user (not part of
+# `make test`): Debian's aarch64 cross compiler, Highway for arm64 through
+# multiarch, and qemu's user-mode emulator. As root the arm64 architecture is
+# added and the missing packages installed; otherwise the exact commands are
+# printed and make stops.
+ARM64_PACKAGES = g++-aarch64-linux-gnu libhwy-dev:arm64 libgtest-dev:arm64 qemu-user
+arm64-deps:
+	@if ! dpkg --print-foreign-architectures | grep -qx arm64; then \
+	  if [ "$$(id -u)" = 0 ]; then dpkg --add-architecture arm64; \
+	  else \
+	    echo "The ARM64 build needs the arm64 architecture and$(foreach p,$(ARM64_PACKAGES), $(p)). Install with:"; \
+	    echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update && sudo apt-get install -y $(ARM64_PACKAGES)"; \
+	    exit 1; \
+	  fi; \
+	fi
+	$(call install_missing,$(ARM64_PACKAGES),The ARM64 build)
+
+# The programs cross-built for Linux ARM64 in build-arm64/, and every pinned
+# deck and example deck run by them under qemu-user against this machine's
+# build, byte for byte, once for every ARM lane set (each on an emulated
+# processor that has it: qemu's `max` has SVE2, the A64FX SVE, the
+# Cortex-A57 NEON alone) and for the reference; SVE2 also at the shortest
+# and longest vector lengths. Fails on any difference.
+ARM64_BUILD = build-arm64
+ARM64_RUNS = --run "reference=qemu-aarch64 -cpu max" \
+	--run "neon=qemu-aarch64 -cpu cortex-a57" \
+	--run "sve=qemu-aarch64 -cpu a64fx" \
+	--run "sve2=qemu-aarch64 -cpu max" \
+	--run "sve2=qemu-aarch64 -cpu max,sve-default-vector-length=16" \
+	--run "sve2=qemu-aarch64 -cpu max,sve-default-vector-length=256"
+arm64-check: arm64-deps programs
+	@mkdir -p $(ARM64_BUILD) && \
+	  cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS) \
+	    >$(ARM64_BUILD)/configure.log || { cat $(ARM64_BUILD)/configure.log; exit 1; }
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target tarnwick tarnwick-met tarnwick-compare tarnwick-map
+	python3 tests/platforms/compare_decks.py --source-dir . --native $(BUILD)/tarnwick \
+	  --program $(ARM64_BUILD)/tarnwick --jobs $(JOBS) $(ARM64_RUNS)
+
+# The core and dispersion test programs cross-built in build-arm64/ and run
+# under qemu's `max` processor, which runs every ARM lane set: the
+# elementary functions one at a time (fused multiply-adds on ARM) and every
+# lane set against the one-at-a-time code. Not part of `make test` (several
+# minutes under the emulator).
+arm64-unit: arm64-deps
+	@mkdir -p $(ARM64_BUILD) && \
+	  cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(CMAKE_FLAGS) \
+	    >$(ARM64_BUILD)/configure.log || { cat $(ARM64_BUILD)/configure.log; exit 1; }
+	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target core_tests dispersion_tests
+	QEMU_CPU=max qemu-aarch64 $(ARM64_BUILD)/tests/core_tests --gtest_brief=1
+	QEMU_CPU=max qemu-aarch64 $(ARM64_BUILD)/tests/dispersion_tests --gtest_brief=1

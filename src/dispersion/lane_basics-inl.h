@@ -58,7 +58,9 @@ HWY_INLINE MD doubleMask(MF m) {
   return hn::MaskFromVec(hn::BitCast(dd, hn::PromoteTo(DI64(), hn::BitCast(DI(), hn::VecFromMask(DF(), m)))));
 }
 #endif
-HWY_INLINE MF floatMask(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
+// An int mask as the float mask of the same lanes (the same lane width). A
+// function of its own: on SVE every mask is of one type, whatever its lanes.
+HWY_INLINE MF floatMaskOfInts(hn::Mask<DI> m) { return hn::RebindMask(DF(), m); }
 
 HWY_INLINE VD widen(VF v) { return hn::PromoteTo(DD(), v); }
 // Rounded to single precision as a conversion rounds it; Highway's one-lane
@@ -104,7 +106,7 @@ HWY_INLINE int appendKept(double* to, int at, MF kept, VD v) {
 
 // The kept lanes as an int vector (all bits set where kept), to be stored.
 HWY_INLINE VI laneFlags(MF m) { return hn::BitCast(DI(), hn::VecFromMask(DF(), m)); }
-HWY_INLINE MF flaggedLanes(VI flags) { return floatMask(hn::Ne(flags, splat(0))); }
+HWY_INLINE MF flaggedLanes(VI flags) { return floatMaskOfInts(hn::Ne(flags, splat(0))); }
 
 // Doubles at index (an int vector) of a table.
 HWY_INLINE VD gatherDoubles(const double* table, VI index) {

@@ -256,7 +256,7 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   const auto e = hn::And(hn::ShiftRight<23>(iy), hn::Set(di, 0xff));
   const auto fractionBits = hn::Sub(hn::Set(di, 0x7f + 23), e);  // below the units bit
   const auto inWord = hn::And(hn::Gt(fractionBits, hn::Set(di, -1)), hn::Lt(fractionBits, hn::Set(di, 24)));
-  const auto units = hn::BitCast(di, hn::Set(du, 1) << hn::BitCast(du, hn::IfThenElseZero(inWord, fractionBits)));
+  const auto units = hn::BitCast(di, hn::Shl(hn::Set(du, 1), hn::BitCast(du, hn::IfThenElseZero(inWord, fractionBits))));
   const auto fractionSet = hn::Ne(hn::And(iy, hn::Sub(units, hn::Set(di, 1))), zero);
   const auto notWhole = hn::Or(hn::Lt(e, hn::Set(di, 0x7f)), hn::And(inWord, fractionSet));
   const auto odd = hn::AndNot(notWhole, hn::And(inWord, hn::Ne(hn::And(iy, units), zero)));

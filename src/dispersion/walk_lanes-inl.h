@@ -46,7 +46,7 @@ HWY_INLINE VI endsShortOfLanes(const ElementLadder& ladder, VF nearEnd) {
 // e1 + W dir g^k.
 HWY_INLINE VF farEnd(const ElementLadder& ladder, MF wanted, VF dir, VI k, VF e1) {
   const VF e2 = hn::Mul(dir, endsAt(ladder, hn::Add(k, splat(1))));
-  const MF beyondLadder = hn::And(wanted, floatMask(hn::Gt(hn::Add(k, splat(1)), splat(kLadderSize - 1))));
+  const MF beyondLadder = hn::And(wanted, floatMaskOfInts(hn::Gt(hn::Add(k, splat(1)), splat(kLadderSize - 1))));
   if (!anyLane(beyondLadder)) return e2;
   const VF gk = powLanes(DF(), splat(ladder.g), hn::ConvertTo(DF(), k));
   return hn::IfThenElse(beyondLadder, hn::Add(e1, hn::Mul(hn::Mul(splat(ladder.W), dir), gk)), e2);
@@ -99,8 +99,8 @@ HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorSetup*
       k = hn::Load(DI(), r.k + i);
       kDown = hn::Load(DI(), r.kDown + i);
     }
-    const VF e1 = hn::IfThenElse(floatMask(hn::Eq(k, splat(0))), splat(0.0f), hn::Mul(dir, endsAt(ladder, k)));
-    const VF e1Down = hn::IfThenElse(floatMask(hn::Eq(kDown, splat(0))), splat(0.0f),
+    const VF e1 = hn::IfThenElse(floatMaskOfInts(hn::Eq(k, splat(0))), splat(0.0f), hn::Mul(dir, endsAt(ladder, k)));
+    const VF e1Down = hn::IfThenElse(floatMaskOfInts(hn::Eq(kDown, splat(0))), splat(0.0f),
                                      hn::Mul(splat(-1.0f), endsAt(ladder, kDown)));
     const MF all = hn::FirstN(df, hn::Lanes(df));
     hn::Store(e1, df, r.e1 + i);
@@ -199,7 +199,7 @@ int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const Receptor
       const VI rank = idleRanks(idle);
       const hn::Mask<DI> idleI = hn::RebindMask(DI(), idle);
       receptor = hn::IfThenElse(idleI, hn::Add(rank, splat(nextReceptor)), receptor);
-      const MF taking = hn::And(idle, floatMask(hn::Lt(receptor, splat(count))));
+      const MF taking = hn::And(idle, floatMaskOfInts(hn::Lt(receptor, splat(count))));
       const hn::Mask<DI> takingI = hn::RebindMask(DI(), taking);
       const int at = nextReceptor;
       uDn = hn::IfThenElse(taking, takenInRank(r.uDn + at, rank), uDn);
@@ -224,7 +224,7 @@ int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const Receptor
       turning = hn::FirstN(df, 0);
     }
     // A walk that reaches the cap ends, its receptor's sum not a number.
-    const MF atCap = hn::And(active, floatMask(hn::Eq(phaseTaken, splat(kMaxPhaseElements))));
+    const MF atCap = hn::And(active, floatMaskOfInts(hn::Eq(phaseTaken, splat(kMaxPhaseElements))));
     if (anyLane(atCap)) {
       alignas(64) std::int32_t index[kMaxLanes], flags[kMaxLanes];
       hn::Store(receptor, DI(), index);

@@ -154,7 +154,12 @@ TEST(LaneKernels, TheReferenceComesFirstAndTheChosenSetRunsHere) {
   const auto kernels = laneKernels();
   ASSERT_GE(kernels.size(), 2u);
   EXPECT_EQ(std::string(kernels[0].name), "reference");
+  // The narrowest set last: the one every processor of the family runs.
+#if defined(__aarch64__)
+  EXPECT_EQ(std::string(kernels.back().name), "neon");
+#else
   EXPECT_EQ(std::string(kernels.back().name), "scalar");
+#endif
   EXPECT_TRUE(chosenLaneKernels().runsHere());
 }
 
