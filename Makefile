@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit platform-deps platform-check
 
 all: build
 
@@ -101,7 +101,7 @@ fuzz:
 	fuzz/run_fuzzers.sh -runs=$(FUZZ_RUNS)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzzers $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzzers $(WINDOWS_BUILD) $(ARM64_BUILD)
 
 # The Windows programs, cross-built with MinGW-w64 (cmake/x86_64-w64-mingw32.cmake)
 # in $(WINDOWS_BUILD), and every pinned deck and example run under Wine with
@@ -137,6 +137,12 @@ windows-check: windows-programs programs
 	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine python3 tests/platforms/windows_decks.py \
 	  --source-dir . --native-dir $(BUILD) --windows-dir $(WINDOWS_BUILD) \
 	  --wine $(WINE) --kernels $(WINDOWS_KERNELS) --companions --jobs $(JOBS)
+
+# The other platforms (not part of `make test`): the tools of the Windows and
+# ARM64 builds, and every pinned deck and example run on both against this
+# machine's build, byte for byte.
+platform-deps: windows-deps arm64-deps
+platform-check: windows-check arm64-check
 
 # Debian packages beyond the compiler and CMake: Highway for the program
 # itself (`make demo`); for the tests also PROJ and nlohmann-json for
