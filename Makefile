@@ -51,11 +51,13 @@ bench: build
 	bench/run_bench.sh $(BUILD)
 
 # The program's exponential, power and arc tangent, one at a time and in
-# the lanes of every instruction set this processor runs, against the
-# digests of the C library's results (tests/core/elementary_math_digests.txt)
-# at every float argument, every x for each exponent used and 2^30 random
-# pairs (hours on two threads; not part of `make test`). CHECK_ARGS narrows
-# it, e.g. CHECK_ARGS="--forms scalar,AVX2 --families exp,atan".
+# the lanes of every instruction set this processor runs, and its logarithm,
+# sine and cosine, against the digests of the C library's results
+# (tests/core/elementary_math_digests.txt) at every float argument, every x
+# for each exponent used and 2^30 random pairs; then its double sine,
+# cosine, tangent, arc sine and arc cosine against the C library itself
+# (hours on two threads; not part of `make test`). CHECK_ARGS narrows it,
+# e.g. CHECK_ARGS="--forms scalar,AVX2 --families exp,atan --acos-count 1000000".
 check-elementary-math: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target elementary_math_check
 	$(BUILD)/tests/elementary_math_check $(CHECK_ARGS)

@@ -152,15 +152,25 @@ double powerOfTwo(std::uint64_t shifted, std::uint64_t signBias) {
   return doubleOf(em::kPowersOfTwo[shifted % 32] + ((shifted + signBias) << em::kPowerOfTwoShift));
 }
 
-// log2 of the positive normal float with bits ix (or of a subnormal one
-// scaled by 2^23, whose bits less 23 << 23 wrap below zero).
-double log2Of(std::uint32_t ix) {
+// The positive normal float with bits ix (or a subnormal one scaled by 2^23,
+// whose bits less 23 << 23 wrap below zero) as 2^k z, z from kLog2Offset up
+// to twice it: z's subinterval i, k, and r = z / c - 1 for its centre c.
+struct LogSplit {
+  int i, k;
+  double r;
+};
+
+LogSplit splitForLog(std::uint32_t ix) {
   const std::uint32_t offset = ix - em::kLog2Offset;
   const int i = static_cast<int>((offset >> 19) % 16);
   const std::uint32_t top = offset & 0xff800000;
   const double z = floatOf(ix - top);
-  const int k = static_cast<std::int32_t>(top) >> 23;
-  const double r = exactMulAdd(z, em::kLog2InverseC[i], -1.0);
+  return {i, static_cast<std::int32_t>(top) >> 23, exactMulAdd(z, em::kLog2InverseC[i], -1.0)};
+}
+
+// log2 of the float with bits ix, as splitForLog takes it.
+double log2Of(std::uint32_t ix) {
+  const auto [i, k, r] = splitForLog(ix);
   const double y0 = em::kLog2C[i] + static_cast<double>(k);
   const double r2 = r * r;
   const double y = exactMulAdd(em::kLog2Poly[0], r, em::kLog2Poly[1]);
@@ -331,3 +341,103 @@ float ownAtan(float x) {
   const float result = em::kAtanHigh[id] - ((x * (s1 + s2) - em::kAtanLow[id]) - x);
   return hx & kSignBit ? -result : result;
 }
+
+// ---- the logarithm, sine and cosine of a float ----
+
+float ownLog(float x) {
+  std::uint32_t ix = bitsOf(x);
+  if (ix == 0x3f800000) return 0.0f;
+  if (ix - 0x00800000 >= kInfinityBits - 0x00800000) {  // below 2^-126, negative, infinite or not a number
+    if (2 * ix == 0) return -floatOf(kInfinityBits);
+    if (ix == kInfinityBits) return x;
+    if (isNaN(ix)) return quieted(x);
+    if (ix & kSignBit) return floatOf(em::kInvalidNaN);
+    ix = bitsOf(x * 0x1p23f);  // subnormal: scaled to a normal, its exponent wrapping below zero
+    ix -= 23u << 23;
+  }
+  const auto [i, k, r] = splitForLog(ix);
+  const double y0 = exactMulAdd(static_cast<double>(k), em::kLn2, em::kLogC[i]);
+  const double r2 = r * r;
+  double y = exactMulAdd(em::kLogPoly[1], r, em::kLogPoly[2]);
+  y = exactMulAdd(em::kLogPoly[0], r2, y);
+  return static_cast<float>(exactMulAdd(y, r2, y0 + r));
+}
+
+namespace {
+
+std::uint32_t topBits(float x) { return (bitsOf(x) >> 20) & 0x7ff; }
+
+// sin r for an even quadrant, cos r for an odd one, r2 = r^2.
+float sineOrCosinePolynomial(double r, double r2, const em::SineCosineTable& t, int quadrant) {
+  if ((quadrant & 1) == 0) {
+    const double r3 = r * r2;
+    const double s1 = exactMulAdd(r2, t.s3, t.s2);
+    const double r7 = r3 * r2;
+    const double s = exactMulAdd(r3, t.s1, r);
+    return static_cast<float>(exactMulAdd(r7, s1, s));
+  }
+  const double r4 = r2 * r2;
+  const double c2 = exactMulAdd(r2, t.c4, t.c3);
+  const double c1 = exactMulAdd(r2, t.c1, t.c0);
+  const double r6 = r4 * r2;
+  const double c = exactMulAdd(r4, t.c2, c1);
+  return static_cast<float>(exactMulAdd(r6, c2, c));
+}
+
+// r = x - n pi/2 for |x| below 120, n from x 2/pi 2^24 cut to a whole
+// number, plus one half, shifted down.
+double reducedFast(double x, int& quadrant) {
+  const em::SineCosineTable& t = em::kSineCosine[0];
+  const double scaled = x * t.halfPiInverse;
+  quadrant = (static_cast<std::int32_t>(scaled) + 0x800000) >> 24;
+  return exactMulAdd(-static_cast<double>(quadrant), t.halfPi, x);
+}
+
+// r = |x| - n pi/2 for a finite |x| of at least 2: the float's 24 bits
+// times 96 bits of 2/pi (those that matter at its exponent) give n and the
+// remainder in 2.62 fixed point exactly.
+double reducedLarge(std::uint32_t bits, int& quadrant) {
+  const std::uint32_t* window = &em::kTwoOverPiBits[(bits >> 26) & 15];
+  const int shift = (bits >> 23) & 7;
+  std::uint32_t m = (bits & 0xffffff) | 0x800000;
+  m <<= shift;
+  std::uint64_t low = static_cast<std::uint32_t>(m * window[0]);
+  const std::uint64_t middle = static_cast<std::uint64_t>(m) * window[4];
+  const std::uint64_t high = static_cast<std::uint64_t>(m) * window[8];
+  low = (high >> 32) | (low << 32);
+  low += middle;
+  const std::uint64_t n = (low + (std::uint64_t{1} << 61)) >> 62;
+  low -= n << 62;
+  quadrant = static_cast<int>(n);
+  return static_cast<double>(static_cast<std::int64_t>(low)) * em::kHalfPiBy2To62;
+}
+
+// sin x (cosine false) or cos x (cosine true).
+float sineOrCosine(float x, bool cosine) {
+  const double xd = x;
+  const int swap = cosine ? 1 : 0;
+  if (topBits(x) < topBits(em::kQuarterPi)) {
+    if (topBits(x) < topBits(em::kSineIsXBelow)) return cosine ? 1.0f : x;
+    return sineOrCosinePolynomial(xd, xd * xd, em::kSineCosine[0], swap);
+  }
+  int quadrant;
+  double r;
+  int turn;  // the quadrant that picks the sign and the table
+  if (topBits(x) < topBits(em::kFastReductionBelow)) {
+    r = reducedFast(xd, quadrant);
+    turn = quadrant;
+  } else if (topBits(x) < (kInfinityBits >> 20)) {
+    r = reducedLarge(bitsOf(x), quadrant);
+    turn = quadrant + static_cast<int>(bitsOf(x) >> 31);
+  } else {
+    return isNaN(bitsOf(x)) ? quieted(x) : floatOf(em::kInvalidNaN);
+  }
+  const em::SineCosineTable& t = em::kSineCosine[(turn & 2) ? 1 : 0];
+  return sineOrCosinePolynomial(r * t.sign[turn & 3], r * r, t, quadrant ^ swap);
+}
+
+}  // namespace
+
+float ownSin(float x) { return sineOrCosine(x, false); }
+
+float ownCos(float x) { return sineOrCosine(x, true); }

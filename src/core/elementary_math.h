@@ -18,6 +18,13 @@ float ownPow(float x, float y);
 // The arc tangent of x, in (-pi/2, pi/2).
 float ownAtan(float x);
 
+// The natural logarithm of x.
+float ownLog(float x);
+
+// The sine and cosine of x (radians).
+float ownSin(float x);
+float ownCos(float x);
+
 // a * b + c rounded once, to the nearest double (ties to even), exactly as
 // a fused multiply-add gives it: the processor's own where it has one (as
 // every ARM64 one and the x86-64 ones with FMA do), exactMulAddBySums

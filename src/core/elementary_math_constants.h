@@ -95,4 +95,46 @@ inline constexpr std::uint32_t kAtanBelowHalfEnd = 0x3f300000;
 inline constexpr std::uint32_t kAtanBelowOneEnd = 0x3f980000;
 inline constexpr std::uint32_t kAtanBelowThreeHalvesEnd = 0x401c0000;
 
+// The natural logarithm: log x = k ln 2 + log c + log(z / c) with x = 2^k z
+// and c the centre of the same 16 subintervals as the power's log2 (1 / c is
+// kLog2InverseC); log c, and log(1 + r) ~ r + a2 r^2 + a1 r^3 + a0 r^4.
+inline constexpr double kLogC[16] = {
+    -0x1.57bf7808caadep-2, -0x1.2bef0a7c06ddbp-2, -0x1.01eae7f513a67p-2, -0x1.b31d8a68224e9p-3,
+    -0x1.6574f0ac07758p-3, -0x1.1aa2bc79c81p-3,   -0x1.a4e76ce8c0e5ep-4, -0x1.1973c5a611cccp-4,
+    -0x1.252f438e10c1ep-5, 0x0p+0,                0x1.aa5aa5df25984p-5,  0x1.c5e53aa362eb4p-4,
+    0x1.526e57720db08p-3,  0x1.bc2860d224770p-3,  0x1.1058bc8a07ee1p-2,  0x1.4043057b6ee09p-2};
+inline constexpr double kLogPoly[3] = {-0x1.00ea348b88334p-2, 0x1.5575b0be00b6ap-2, -0x1.ffffef20a4123p-2};
+inline constexpr double kLn2 = 0x1.62e42fefa39efp-1;
+
+// The sine and cosine in single precision: x = n pi/2 + r with |r| <= pi/4,
+// then the sine or cosine polynomial of r by the quadrant n. Up to 120 in
+// magnitude r = x - n pi/2 in double; beyond, n and r from the bits of 2/pi.
+struct SineCosineTable {
+  double sign[4];       // of r, by the quadrant
+  double halfPiInverse;  // 2/pi, times 2^24 (the quadrant lands in bits 24 and up)
+  double halfPi;
+  double c0, c1, c2, c3, c4;  // cos r ~ c0 + c1 r^2 + ... + c4 r^8
+  double s1, s2, s3;          // sin r ~ r + s1 r^3 + s2 r^5 + s3 r^7
+};
+// The second serves quadrants 2 and 3: the cosine polynomial negated.
+inline constexpr SineCosineTable kSineCosine[2] = {
+    {{1.0, -1.0, -1.0, 1.0}, 0x1.45f306dc9c883p+23, 0x1.921fb54442d18p0, 0x1p0, -0x1.ffffffd0c621cp-2,
+     0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10, 0x1.99343027bf8c3p-16, -0x1.555545995a603p-3,
+     0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13},
+    {{1.0, -1.0, -1.0, 1.0}, 0x1.45f306dc9c883p+23, 0x1.921fb54442d18p0, -0x1p0, 0x1.ffffffd0c621cp-2,
+     -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16, -0x1.555545995a603p-3,
+     0x1.1107605230bc4p-7, -0x1.994eb3774cf24p-13}};
+// pi/4 as a float, and the top 12 bits of |x| below which the sine is x and
+// the cosine 1 (2^-12), and from which the reduction takes the bits of 2/pi (120).
+inline constexpr float kQuarterPi = 0x1.921fb6p-1f;
+inline constexpr float kSineIsXBelow = 0x1p-12f;
+inline constexpr float kFastReductionBelow = 120.0f;
+// Windows of 32 bits of 2/pi: entry i is floor(2/pi 2^(8(i+1))) mod 2^32.
+inline constexpr std::uint32_t kTwoOverPiBits[24] = {
+    0x000000a2, 0x0000a2f9, 0x00a2f983, 0xa2f9836e, 0xf9836e4e, 0x836e4e44, 0x6e4e4415, 0x4e441529,
+    0x441529fc, 0x1529fc27, 0x29fc2757, 0xfc2757d1, 0x2757d1f5, 0x57d1f534, 0xd1f534dd, 0xf534ddc0,
+    0x34ddc0db, 0xddc0db62, 0xc0db6295, 0xdb629599, 0x6295993c, 0x95993c43, 0x993c4390, 0x3c439041};
+// pi/2 in units of 2^-62 (the large reduction's fixed-point remainder).
+inline constexpr double kHalfPiBy2To62 = 0x1.921fb54442d18p-62;
+
 }  // namespace elementary

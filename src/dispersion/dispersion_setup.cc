@@ -19,8 +19,7 @@ constexpr float kLnDistanceRatio = 9.2103405f;
 
 }  // namespace
 
-// Everything in single precision: ownPow, std::log (its float overload)
-// and ownExp.
+// Everything in single precision: ownPow, ownLog and ownExp.
 void setupDispersion(RunState& state) {
   DispersionCoefficients& d = state.dispersion;
   const float fT = ownPow(state.ATIM / 3.0f, 0.2f);
@@ -29,10 +28,10 @@ void setupDispersion(RunState& state) {
   const float fZ = ownPow(state.Z0 / 10.0f, 0.07f);
 
   for (int k = 1; k <= 6; ++k) {
-    d.lnSigmaZ10k[k] = std::log(kSigmaZ10kBase[k] * fZ * fT);
-    const float s1 = std::log(kSigmaY1Base[k] * fY * fT);
+    d.lnSigmaZ10k[k] = ownLog(kSigmaZ10kBase[k] * fZ * fT);
+    const float s1 = ownLog(kSigmaY1Base[k] * fY * fT);
     d.sigmaYCoef[k] = ownExp(s1);
-    const float s10k = std::log(kSigmaY10kBase[k] * fT * fY10k);
+    const float s10k = ownLog(kSigmaY10kBase[k] * fT * fY10k);
     d.sigmaYExp[k] = (s10k - s1) / kLnDistanceRatio;
   }
 

@@ -4,17 +4,15 @@
 #include <cmath>
 
 #include "core/elementary_math.h"
+#include "core/precise_math.h"
 
 // Single precision is the working precision: every std:: function below is
 // called with float arguments and so takes its float overload. The few values
 // formed in double precision (the downwind and crosswind distances, F0, the
-// band fractions and their weighted sum) are marked where they are formed.
+// band fractions and their weighted sum, and the tangents that bound where
+// the arc tangent is needed) are marked where they are formed.
 
 namespace {
-
-// Far more than the error of the single-precision arc tangent (about one
-// unit in the last place, 1.2e-7 radians at most below pi/2).
-constexpr double kAtanMargin = 1e-4;
 
 // Crosswind band sum: the trapezoid of half-width hw, plateau pl and ramp step
 // st, offset by y, cut into five bands weighted 0.25, 0.75, 1, 0.75, 0.25,
@@ -148,8 +146,8 @@ void completePlumeLink(PlumeLink& link) {
   link.wOverSin = link.w / link.sinAlpha;
   link.wOverTan = link.w / link.tanAlpha;
   link.wTimesTan = link.w * link.tanAlpha;
-  link.mAlphaAbove = static_cast<double>(link.w) / std::tan(link.alphaD - kAtanMargin);
-  link.mAlphaBelow = static_cast<double>(link.w) / std::tan(link.alphaD + kAtanMargin);
+  link.mAlphaAbove = static_cast<double>(link.w) / preciseTan(link.alphaD - kAtanMargin);
+  link.mAlphaBelow = static_cast<double>(link.w) / preciseTan(link.alphaD + kAtanMargin);
 }
 
 bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link) {

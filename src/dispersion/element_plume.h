@@ -49,6 +49,11 @@ struct PlumeHour {
 };
 
 // Quantities of one link for the plume, fixed while its receptors are taken.
+// How far from alpha the bounds mAlphaAbove and mAlphaBelow are set, in
+// radians: far more than the error of the single-precision arc tangent
+// (about one unit in the last place, 1.2e-7 radians at most below pi/2).
+constexpr double kAtanMargin = 1e-4;
+
 struct PlumeLink {
   float q = 0;      // line source strength, micrograms per metre per second
   float w = 0;      // half of the mixing-zone width

@@ -4,18 +4,17 @@
 #include <cmath>
 
 #include "core/elementary_math.h"
+#include "core/precise_math.h"
 #include "core/run_state.h"
 #include "dispersion/element_ladder.h"
 
-// Single precision unless a value is declared double; std:: functions called
-// with float arguments take their float overloads.
+// Single precision unless a value is declared double; the logarithm, sine
+// and cosine of a float are those of single precision.
 
 namespace {
 
 constexpr float kDegreesToRadians = 0.01745329f;
 constexpr float kLnDistanceRatio = 9.2103405f;  // ln(10000 m / 1 m)
-constexpr float kAlphaMax = 1.5706f;
-constexpr float kAlphaMin = 0.00017f;
 
 // Squared distance summed in single precision, then widened.
 double squaredDistance(float x, float y, float px, float py) {
@@ -61,8 +60,8 @@ HourSetup setupHour(const RunState& state) {
   HourSetup h;
   h.WD = met.windDirection;
   const float A = (450 - met.windDirection) * kDegreesToRadians;
-  h.cosA = std::cos(A);
-  h.sinA = std::sin(A);
+  h.cosA = ownCos(A);
+  h.sinA = ownSin(A);
   // The same power for every link, so taken once.
   h.Tf = ownPow(state.ATIM / 30, 0.2f);
   h.lnSigmaZ10k = d.lnSigmaZ10k[k];
@@ -111,15 +110,15 @@ LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& lin
   p.alpha = std::max(std::min(theta * kDegreesToRadians, kAlphaMax), kAlphaMin);
   // Trigonometry of alpha in double, rounded to single.
   const double alphaD = p.alpha;
-  p.sinAlpha = static_cast<float>(std::sin(alphaD));
-  p.cosAlpha = static_cast<float>(std::cos(alphaD));
-  p.tanAlpha = static_cast<float>(std::tan(alphaD));
+  p.sinAlpha = static_cast<float>(preciseSin(alphaD));
+  p.cosAlpha = static_cast<float>(preciseCos(alphaD));
+  p.tanAlpha = static_cast<float>(preciseTan(alphaD));
   p.delta = link.H < -1.5f ? 0.72f * ownPow(std::fabs(link.H), 0.83f) : 1.0f;
 
   const float U = hour.plume.U;
   const float s0 = ((p.w * p.delta) / U * 0.11f + 1.8f) * hour.Tf;
-  const float lnS0 = std::log(s0);
-  const float lnW = std::log(p.w);
+  const float lnS0 = ownLog(s0);
+  const float lnW = ownLog(p.w);
   p.bz = (hour.lnSigmaZ10k - lnS0) / (kLnDistanceRatio - lnW);
   p.az = ownExp(0.5f * ((lnS0 + hour.lnSigmaZ10k) - p.bz * (lnW + kLnDistanceRatio)));
   completePlumeLink(p);

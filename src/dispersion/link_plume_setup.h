@@ -11,6 +11,11 @@ struct Link;
 struct LinkHour;
 struct Receptor;
 
+// The angle alpha between the wind and a link, in radians, is kept within
+// these bounds.
+constexpr float kAlphaMax = 1.5706f;
+constexpr float kAlphaMin = 0.00017f;
+
 struct HourSetup {
   PlumeHour plume;
   float cosA = 0, sinA = 0;  // unit vector of the air's motion

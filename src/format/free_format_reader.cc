@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 
+#include "format/decimal_number.h"
 #include "format/format_error.h"
 #include "format/layout_writer.h"
 
@@ -114,23 +115,16 @@ bool normaliseReal(const std::string& text, std::string& out) {
 }
 
 // Single-precision values are converted from the digits directly, so that
-// they are the nearest float (no detour through double).
+// they are the nearest float (no detour through double); a value beyond the
+// largest finite one is unreadable.
 bool parseFloat(const std::string& text, float& out) {
   std::string normal;
-  if (!normaliseReal(text, normal)) return false;
-  const float value = std::strtof(normal.c_str(), nullptr);
-  if (std::isinf(value)) return false;
-  out = value;
-  return true;
+  return normaliseReal(text, normal) && decimalToFloat(normal, out);
 }
 
 bool parseDouble(const std::string& text, double& out) {
   std::string normal;
-  if (!normaliseReal(text, normal)) return false;
-  const double value = std::strtod(normal.c_str(), nullptr);
-  if (std::isinf(value)) return false;
-  out = value;
-  return true;
+  return normaliseReal(text, normal) && decimalToDouble(normal, out);
 }
 
 // Cut to the item's length or padded with blanks on the right.

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "format/decimal_number.h"
 #include "format/format_error.h"
 
 namespace {
@@ -293,9 +294,7 @@ void appendRealField(std::string& out, const LayoutValue& value, int width, int 
 
 std::string numberAsText(const LayoutValue& value) {
   if (value.kind == LayoutValue::Kind::Integer) return std::to_string(value.integer);
-  char buffer[32];
-  int length = std::snprintf(buffer, sizeof buffer, "%g", value.real);
-  return std::string(buffer, length);
+  return sixDigitText(value.real);
 }
 
 // Aw: right-aligned when shorter, the leftmost w characters when longer.

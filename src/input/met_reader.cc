@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/run_stop.h"
 #include "core/visible_text.h"
+#include "format/decimal_number.h"
 
 namespace {
 
@@ -75,7 +76,10 @@ float fieldValue(RunState& state, const std::string& record, const FieldColumns&
     if (static_cast<int>(digits.size()) <= c.decimals) digits.insert(0, c.decimals + 1 - digits.size(), '0');
     digits.insert(digits.size() - c.decimals, ".");
   }
-  return std::strtof((sign + digits).c_str(), nullptr);
+  // A field's few digits never lie beyond the largest float.
+  float value = 0;
+  decimalToFloat(sign + digits, value);
+  return value;
 }
 
 bool outOfRange(int field, float v) {

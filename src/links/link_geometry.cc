@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "core/elementary_math.h"
 #include "core/messages.h"
+#include "core/precise_math.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
 #include "links/link_messages.h"
@@ -102,7 +104,7 @@ float linkBearing(const Link& link) {
   const double dx = static_cast<float>(link.X2 - link.X1);
   const double dy = static_cast<float>(link.Y2 - link.Y1);
   const double r = std::min(1.0, std::fabs(dx) / link.LENGTH);
-  float b = static_cast<float>(std::acos(r) * 57.295784);  // angle from the X axis, 0 to 90
+  float b = static_cast<float>(preciseAcos(r) * 57.295784);  // angle from the X axis, 0 to 90
   if (dx > 0 && dy >= 0)
     b = 90 - b;
   else if (dx >= 0 && dy < 0)
@@ -119,14 +121,14 @@ void storeAnglePairs(Link& link) {
   const float a270 = (270 - link.BRG) * kRadiansPerDegree;
   const float a360 = (360 - link.BRG) * kRadiansPerDegree;
   const float aBrg = link.BRG * kRadiansPerDegree;
-  link.sin180 = std::sin(a180);
-  link.cos180 = std::cos(a180);
-  link.sin270 = std::sin(a270);
-  link.cos270 = std::cos(a270);
-  link.sin360 = std::sin(a360);
-  link.cos360 = std::cos(a360);
-  link.sinBrg = std::sin(aBrg);
-  link.cosBrg = std::cos(aBrg);
+  link.sin180 = ownSin(a180);
+  link.cos180 = ownCos(a180);
+  link.sin270 = ownSin(a270);
+  link.cos270 = ownCos(a270);
+  link.sin360 = ownSin(a360);
+  link.cos360 = ownCos(a360);
+  link.sinBrg = ownSin(aBrg);
+  link.cosBrg = ownCos(aBrg);
 }
 
 // A receptor nearer a free-flow link's centre line than half its width,

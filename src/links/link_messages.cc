@@ -1,8 +1,9 @@
 #include "links/link_messages.h"
 
-#include <cstdio>
+#include <string>
 
 #include "core/link_records.h"
+#include "format/decimal_number.h"
 
 std::string linkName(const Link& link, int position) {
   std::string name = "link " + std::to_string(position);
@@ -10,8 +11,4 @@ std::string linkName(const Link& link, int position) {
   return name;
 }
 
-std::string messageNumber(float value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%g", value);
-  return buffer;
-}
+std::string messageNumber(float value) { return sixDigitText(value); }

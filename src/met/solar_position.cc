@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/precise_math.h"
 #include "met/observation_time.h"
 
 namespace {
@@ -18,8 +19,8 @@ double normalised(double degrees) {
 // The hour angle (degrees) at which the sun's centre stands at the given
 // altitude; NaN when it never does that day (the sign of the cosine tells).
 double hourAngleAt(double altitude, double latitude, double declination) {
-  return (std::sin(altitude * kDegree) - std::sin(latitude * kDegree) * std::sin(declination * kDegree)) /
-         (std::cos(latitude * kDegree) * std::cos(declination * kDegree));
+  return (preciseSin(altitude * kDegree) - preciseSin(latitude * kDegree) * preciseSin(declination * kDegree)) /
+         (preciseCos(latitude * kDegree) * preciseCos(declination * kDegree));
 }
 
 }  // namespace
@@ -35,20 +36,21 @@ SolarCoordinates solarCoordinates(double days) {
   const double meanAnomaly = 357.52911 + t * (35999.05029 - 0.0001537 * t);
   const double eccentricity = 0.016708634 - t * (0.000042037 + 0.0000001267 * t);
   const double m = meanAnomaly * kDegree;
-  const double centre = std::sin(m) * (1.914602 - t * (0.004817 + 0.000014 * t)) +
-                        std::sin(2 * m) * (0.019993 - 0.000101 * t) + std::sin(3 * m) * 0.000289;
+  const double centre = preciseSin(m) * (1.914602 - t * (0.004817 + 0.000014 * t)) +
+                        preciseSin(2 * m) * (0.019993 - 0.000101 * t) + preciseSin(3 * m) * 0.000289;
   const double node = (125.04 - 1934.136 * t) * kDegree;
-  const double apparentLongitude = (meanLongitude + centre - 0.00569 - 0.00478 * std::sin(node)) * kDegree;
+  const double apparentLongitude = (meanLongitude + centre - 0.00569 - 0.00478 * preciseSin(node)) * kDegree;
   const double meanObliquity = 23.0 + (26.0 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;
-  const double obliquity = (meanObliquity + 0.00256 * std::cos(node)) * kDegree;
+  const double obliquity = (meanObliquity + 0.00256 * preciseCos(node)) * kDegree;
 
   SolarCoordinates c;
-  c.declination = std::asin(std::sin(obliquity) * std::sin(apparentLongitude)) / kDegree;
-  const double y = std::tan(obliquity / 2) * std::tan(obliquity / 2);
+  c.declination = preciseAsin(preciseSin(obliquity) * preciseSin(apparentLongitude)) / kDegree;
+  const double y = preciseTan(obliquity / 2) * preciseTan(obliquity / 2);
   const double l0 = meanLongitude * kDegree;
   const double e = eccentricity;
-  const double radians = y * std::sin(2 * l0) - 2 * e * std::sin(m) + 4 * e * y * std::sin(m) * std::cos(2 * l0) -
-                         0.5 * y * y * std::sin(4 * l0) - 1.25 * e * e * std::sin(2 * m);
+  const double radians = y * preciseSin(2 * l0) - 2 * e * preciseSin(m) +
+                         4 * e * y * preciseSin(m) * preciseCos(2 * l0) - 0.5 * y * y * preciseSin(4 * l0) -
+                         1.25 * e * e * preciseSin(2 * m);
   c.equationOfTime = 4.0 * radians / kDegree;
   return c;
 }
@@ -58,9 +60,10 @@ double solarAltitude(double days, double latitude, double longitude) {
   const double minutesUtc = (days + 0.5 - std::floor(days + 0.5)) * 1440.0;
   const double trueSolarMinutes = minutesUtc + c.equationOfTime + 4.0 * longitude;
   const double hourAngle = (trueSolarMinutes / 4.0 - 180.0) * kDegree;
-  const double sinAltitude = std::sin(latitude * kDegree) * std::sin(c.declination * kDegree) +
-                             std::cos(latitude * kDegree) * std::cos(c.declination * kDegree) * std::cos(hourAngle);
-  return std::asin(std::fmax(-1.0, std::fmin(1.0, sinAltitude))) / kDegree;
+  const double sinAltitude =
+      preciseSin(latitude * kDegree) * preciseSin(c.declination * kDegree) +
+      preciseCos(latitude * kDegree) * preciseCos(c.declination * kDegree) * preciseCos(hourAngle);
+  return preciseAsin(std::fmax(-1.0, std::fmin(1.0, sinAltitude))) / kDegree;
 }
 
 SunriseSunset sunriseSunset(int year, int month, int day, double latitude, double longitude) {
@@ -75,7 +78,7 @@ SunriseSunset sunriseSunset(int year, int month, int day, double latitude, doubl
       if (cosine > 1.0) s.alwaysDown = true;
       if (cosine < -1.0) s.alwaysUp = true;
       if (s.alwaysDown || s.alwaysUp) return 0.0;
-      const double hourAngle = std::acos(cosine) / kDegree;
+      const double hourAngle = preciseAcos(cosine) / kDegree;
       minutes = 720.0 - 4.0 * (longitude + sign * hourAngle) - c.equationOfTime;
     }
     return minutes;

@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "core/elementary_math.h"
+#include "core/precise_math.h"
 #include "core/run_state.h"
 #include "dispersion/dispersion_setup.h"
 #include "dispersion/element_ladder.h"
+#include "dispersion/link_plume_setup.h"
 
 namespace {
 
@@ -52,12 +54,21 @@ std::uint64_t mixed(std::uint64_t n) {
 
 constexpr int kEveryFloatBlocks = 256;  // 2^32 / 2^24
 
+std::uint32_t alphaBits(float a) { return std::bit_cast<std::uint32_t>(a); }
+const int kAlphaBlocks = static_cast<int>((alphaBits(kAlphaMax) - alphaBits(kAlphaMin)) / kBlockSize + 1);
+
 }  // namespace
 
 std::vector<ArgumentFamily> argumentFamilies() {
   std::vector<ArgumentFamily> families = {
       {"exp", MathFunction::exp, ArgumentFamily::everyFloat, 0, kEveryFloatBlocks},
       {"atan", MathFunction::atan, ArgumentFamily::everyFloat, 0, kEveryFloatBlocks},
+      {"log", MathFunction::log, ArgumentFamily::everyFloat, 0, kEveryFloatBlocks},
+      {"sin", MathFunction::sin, ArgumentFamily::everyFloat, 0, kEveryFloatBlocks},
+      {"cos", MathFunction::cos, ArgumentFamily::everyFloat, 0, kEveryFloatBlocks},
+      {"sin-alpha", MathFunction::sinOfAlpha, ArgumentFamily::alphas, 0, kAlphaBlocks},
+      {"cos-alpha", MathFunction::cosOfAlpha, ArgumentFamily::alphas, 0, kAlphaBlocks},
+      {"tan-alpha", MathFunction::tanOfAlpha, ArgumentFamily::alphas, 0, kAlphaBlocks},
   };
   // The fixed exponents of the time, roughness and depressed-section factors,
   // the lateral exponents, and whole and vertical exponents across the range.
@@ -96,6 +107,10 @@ void blockArguments(const ArgumentFamily& family, int block, float* x, float* y)
         y[i] = static_cast<float>((r >> 40) & 0xffffff) * 0x1p-22f;
         break;
       }
+      case ArgumentFamily::alphas:
+        x[i] = std::bit_cast<float>(static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(alphaBits(kAlphaMin) + n, alphaBits(kAlphaMax))));
+        break;
     }
   }
 }
@@ -123,13 +138,20 @@ Digests readDigests(std::istream& in) {
 std::string digestFilePath() { return std::string(TARNWICK_SOURCE_DIR) + "/tests/core/elementary_math_digests.txt"; }
 
 std::vector<std::pair<std::string, int>> sampleBlocks() {
-  // Blocks of every float are the floats whose top byte is the block number.
+  // Blocks of every float are the floats whose top byte is the block number:
+  // for the sine and cosine 0x42 and 0x43 hold the reduction's change at 120,
+  // 0xcf and 0x7f the bits of 2/pi for large arguments, infinities and not a
+  // number; the last alpha block reaches pi/2.
   return {{"exp", 0x42},        {"exp", 0xc2},        {"exp", 0x7f},  {"atan", 0x4c},
           {"atan", 0xff},       {"pow^0x1.99999ap-3", 0x00}, {"pow^0x1.99999ap-3", 0x80},
-          {"pow^0x1.8p+1", 0xff}, {"pow^0x1.8p+1", 0x42}, {"pow-growth", 0}, {"pow-random", 0}};
+          {"pow^0x1.8p+1", 0xff}, {"pow^0x1.8p+1", 0x42}, {"pow-growth", 0}, {"pow-random", 0},
+          {"log", 0x00},        {"log", 0x3f},        {"log", 0xbf},  {"log", 0x7f},
+          {"sin", 0x3f},        {"sin", 0x42},        {"sin", 0xcf},  {"cos", 0xbf},
+          {"cos", 0x43},        {"cos", 0x7f},        {"sin-alpha", 0}, {"cos-alpha", kAlphaBlocks - 1},
+          {"tan-alpha", kAlphaBlocks - 1}};
 }
 
-std::vector<std::string> sampleBlocksThatDiffer(const BlockForm& compute) {
+std::vector<std::string> sampleBlocksThatDiffer(const BlockForm& compute, bool lanesOnly) {
   std::ifstream in(digestFilePath());
   const Digests reference = readDigests(in);
   const std::vector<ArgumentFamily> families = argumentFamilies();
@@ -142,6 +164,7 @@ std::vector<std::string> sampleBlocksThatDiffer(const BlockForm& compute) {
       differing.push_back(where + " (no such block)");
       continue;
     }
+    if (lanesOnly && !hasLaneForm(family->function)) continue;
     blockArguments(*family, block, x.data(), y.data());
     compute(family->function, x.data(), y.data(), out.data(), kBlockSize);
     if (digestOf(out.data(), kBlockSize) != reference.at({name, block})) differing.push_back(where);
@@ -149,9 +172,35 @@ std::vector<std::string> sampleBlocksThatDiffer(const BlockForm& compute) {
   return differing;
 }
 
+bool hasLaneForm(MathFunction f) { return f == MathFunction::exp || f == MathFunction::pow || f == MathFunction::atan; }
+
+const char* functionName(MathFunction f) {
+  constexpr const char* kNames[] = {"exp", "pow", "atan", "log", "sin", "cos", "sin-alpha", "cos-alpha", "tan-alpha"};
+  return kNames[static_cast<int>(f)];
+}
+
+namespace {
+
+float oneAtATime(MathFunction f, float x, float y) {
+  switch (f) {
+    case MathFunction::exp: return ownExp(x);
+    case MathFunction::pow: return ownPow(x, y);
+    case MathFunction::atan: return ownAtan(x);
+    case MathFunction::log: return ownLog(x);
+    case MathFunction::sin: return ownSin(x);
+    case MathFunction::cos: return ownCos(x);
+    // The angle's functions in double, rounded to float, as the program takes them.
+    case MathFunction::sinOfAlpha: return static_cast<float>(preciseSin(x));
+    case MathFunction::cosOfAlpha: return static_cast<float>(preciseCos(x));
+    case MathFunction::tanOfAlpha: return static_cast<float>(preciseTan(x));
+  }
+  return 0;
+}
+
+}  // namespace
+
 void computeOneAtATime(MathFunction f, const float* x, const float* y, float* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = f == MathFunction::exp ? ownExp(x[i]) : f == MathFunction::pow ? ownPow(x[i], y[i]) : ownAtan(x[i]);
+  for (std::size_t i = 0; i < count; ++i) out[i] = oneAtATime(f, x[i], y[i]);
 }
 
 std::vector<PowCase> specialPowCases() {

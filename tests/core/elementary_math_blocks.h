@@ -1,11 +1,13 @@
 #pragma once
 
-// The arguments on which the exponential, power and arc tangent are proved
-// against the C library's, cut into blocks of 2^24, and the digest of a
-// block's results. The reference digests (elementary_math_digests.txt) were
-// made from the C library's expf, powf and atanf; elementary_math_check.cc
-// recomputes every block, elementary_math_test.cc and lane_math_test.cc a
-// few.
+// The arguments on which the exponential, power, arc tangent, logarithm,
+// sine and cosine of a float and the sine, cosine and tangent of the angle
+// alpha are proved against the C library's, cut into blocks of 2^24, and the
+// digest of a block's results. The reference digests
+// (elementary_math_digests.txt) were made from the C library's expf, powf,
+// atanf, logf, sinf and cosf, and its sin, cos and tan of alpha rounded to
+// float as the program rounds them; elementary_math_check.cc recomputes every
+// block, elementary_math_test.cc and lane_math_test.cc a few.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +18,19 @@
 #include <utility>
 #include <vector>
 
-enum class MathFunction { exp, pow, atan };
+enum class MathFunction { exp, pow, atan, log, sin, cos, sinOfAlpha, cosOfAlpha, tanOfAlpha };
+
+// Whether the lane functions have it (the exponential, power and arc tangent).
+bool hasLaneForm(MathFunction f);
+
+// Its name in the check's counts.
+const char* functionName(MathFunction f);
 
 struct ArgumentFamily {
   std::string name;  // as in the digest file
   MathFunction function;
-  enum Arguments { everyFloat, everyFloatToY, growthPowers, randomPairs } arguments;
+  // alphas: every float from kAlphaMin to kAlphaMax, the last repeated to fill the last block.
+  enum Arguments { everyFloat, everyFloatToY, growthPowers, randomPairs, alphas } arguments;
   float y = 0;  // for everyFloatToY
   int blocks;
 };
@@ -50,9 +59,10 @@ std::string digestFilePath();
 std::vector<std::pair<std::string, int>> sampleBlocks();
 
 // The sample blocks ("family block") whose digests, with results from
-// compute(function, x, y, out, count), differ from the reference's.
+// compute(function, x, y, out, count), differ from the reference's; those of
+// the functions with a lane form alone when lanesOnly.
 using BlockForm = std::function<void(MathFunction, const float* x, const float* y, float* out, std::size_t count)>;
-std::vector<std::string> sampleBlocksThatDiffer(const BlockForm& compute);
+std::vector<std::string> sampleBlocksThatDiffer(const BlockForm& compute, bool lanesOnly = false);
 
 // The one-at-a-time functions as a BlockForm.
 void computeOneAtATime(MathFunction f, const float* x, const float* y, float* out, std::size_t count);

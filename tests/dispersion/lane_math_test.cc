@@ -25,7 +25,7 @@ class LaneMath : public ::testing::TestWithParam<LaneMathTarget> {
 };
 
 TEST_P(LaneMath, SampleBlocksMatchTheLibraryDigests) {
-  EXPECT_EQ(sampleBlocksThatDiffer(computeInLanes), std::vector<std::string>{});
+  EXPECT_EQ(sampleBlocksThatDiffer(computeInLanes, true), std::vector<std::string>{});
 }
 
 TEST_P(LaneMath, PowerOfSpecialArguments) {
