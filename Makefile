@@ -109,7 +109,7 @@ clean:
 # in $(WINDOWS_BUILD), and every pinned deck and example run under Wine with
 # every lane set this processor runs, followed by tarnwick-map and
 # tarnwick-compare, and tarnwick-met on its example, against the Linux
-# build's runs (tests/platforms/windows_decks.py): any difference fails.
+# build's runs (tests/platforms/platform_decks.py): any difference fails.
 # Highway has no MinGW package: its library is built from Debian's source
 # package (fetched into $(WINDOWS_BUILD)/highway, never committed) with the
 # same toolchain. Wine keeps its own prefix in $(WINDOWS_BUILD)/wine, made
@@ -117,7 +117,7 @@ clean:
 WINDOWS_BUILD ?= build-windows
 WINDOWS_HWY = $(WINDOWS_BUILD)/highway
 WINDOWS_PROGRAMS = tarnwick tarnwick-met tarnwick-compare tarnwick-map
-WINDOWS_KERNELS = avx512,avx2,sse4,ssse3,scalar,reference
+WINDOWS_KERNELS = avx512 avx2 sse4 ssse3 scalar reference
 WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) wine64)
 windows-programs: windows-deps
 	@if [ ! -f $(WINDOWS_HWY)/install/lib/libhwy.a ]; then \
@@ -136,9 +136,9 @@ windows-programs: windows-deps
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_PROGRAMS)
 windows-check: windows-programs programs
 	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick-met
-	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine python3 tests/platforms/windows_decks.py \
-	  --source-dir . --native-dir $(BUILD) --windows-dir $(WINDOWS_BUILD) \
-	  --wine $(WINE) --kernels $(WINDOWS_KERNELS) --companions --jobs $(JOBS)
+	WINEDEBUG=-all WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine python3 tests/platforms/platform_decks.py \
+	  --source-dir . --native-dir $(BUILD) --other-dir $(WINDOWS_BUILD) --suffix .exe --wine-paths \
+	  --companions --jobs $(JOBS) $(foreach k,$(WINDOWS_KERNELS),--run "$(k)=$(WINE)")
 
 # The other platforms (not part of `make test`): the tools of the Windows and
 # ARM64 builds, and every pinned deck and example run on both against this
@@ -247,8 +247,9 @@ arm64-check: arm64-deps programs
 	    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS) \
 	    >$(ARM64_BUILD)/configure.log || { cat $(ARM64_BUILD)/configure.log; exit 1; }
 	@cmake --build $(ARM64_BUILD) -j $(JOBS) --target tarnwick tarnwick-met tarnwick-compare tarnwick-map
-	python3 tests/platforms/compare_decks.py --source-dir . --native $(BUILD)/tarnwick \
-	  --program $(ARM64_BUILD)/tarnwick --jobs $(JOBS) $(ARM64_RUNS)
+	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick-met
+	python3 tests/platforms/platform_decks.py --source-dir . --native-dir $(BUILD) --other-dir $(ARM64_BUILD) \
+	  --companions --jobs $(JOBS) $(ARM64_RUNS)
 
 # The core and dispersion test programs cross-built in build-arm64/ and run
 # under qemu's `max` processor, which runs every ARM lane set: the
