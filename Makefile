@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit platform-deps platform-check
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math check-sun-records sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit platform-deps platform-check
 
 all: build
 
@@ -61,6 +61,14 @@ bench: build
 check-elementary-math: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target elementary_math_check
 	$(BUILD)/tests/elementary_math_check $(CHECK_ARGS)
+
+# The met companion's stability classes with its own sine, cosine, tangent,
+# arc sine and arc cosine against the same with the C library's, for sites
+# over the globe and every hour of four years from 1950 to 2050 (about half
+# an hour on two threads; not part of `make test`).
+check-sun-records: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target sun_records_check
+	$(BUILD)/tests/sun_records_check
 
 # Optimised with debugging information: the lane kernels' and elementary
 # functions' tests take every instruction set over millions of arguments,

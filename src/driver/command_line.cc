@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -11,6 +12,25 @@
 namespace {
 
 constexpr int kUsageError = 2;
+
+// The paragraph on the lane sets, naming those this build has (they differ
+// between processor families), filled to lines of at most 78 characters.
+void writeLaneSetNames(std::ostream& out) {
+  std::string text =
+      "The computation takes the widest vector instructions the processor has; "
+      "TARNWICK_KERNELS=NAME in the environment chooses a set by name (";
+  for (const LaneKernels& k : laneKernels())
+    if (k.target != 0) text += std::string(k.name) + ", ";
+  text += "or reference for one element at a time) and --version names the set a run would use. "
+          "Every set gives the same results.";
+  std::size_t lineStart = 0;
+  while (text.size() - lineStart > 78) {
+    const std::size_t cut = text.rfind(' ', lineStart + 78);
+    text[cut] = '\n';
+    lineStart = cut + 1;
+  }
+  out << text << "\n";
+}
 
 void writeUsage(std::ostream& out) {
   out << "Usage: tarnwick [-C DIR] [--check] [--quiet] [--summary FILE]\n"
@@ -31,12 +51,9 @@ void writeUsage(std::ostream& out) {
          "            also write FILE (in DIR), a summary of the run's results, one row\n"
          "            per receptor and statistic: JSON when FILE ends in .json, CSV when\n"
          "            it ends in .csv; not with --check\n"
-         "\n"
-         "The computation takes the widest vector instructions the processor has;\n"
-         "TARNWICK_KERNELS=NAME in the environment chooses a set by name (avx512,\n"
-         "avx2, sse4, ssse3, scalar, or reference for one element at a time) and\n"
-         "--version names the set a run would use. Every set gives the same results.\n"
-         "\n"
+         "\n";
+  writeLaneSetNames(out);
+  out << "\n"
          "Standard error explains every stop, warns of input that is legal but almost\n"
          "surely a slip, and shows the run's progress when it is a terminal; --quiet\n"
          "keeps only the explanation of a stop.\n"
