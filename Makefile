@@ -241,14 +241,17 @@ arm64-deps:
 # build, byte for byte, once for every ARM lane set (each on an emulated
 # processor that has it: qemu's `max` has SVE2, the A64FX SVE, the
 # Cortex-A57 NEON alone) and for the reference; SVE2 also at the shortest
-# and longest vector lengths. Fails on any difference.
+# and longest vector lengths, and the sets Highway keeps for 128-bit SVE2
+# and 256-bit SVE at those lengths. Fails on any difference.
 ARM64_BUILD = build-arm64
 ARM64_RUNS = --run "reference=qemu-aarch64 -cpu max" \
 	--run "neon=qemu-aarch64 -cpu cortex-a57" \
 	--run "sve=qemu-aarch64 -cpu a64fx" \
 	--run "sve2=qemu-aarch64 -cpu max" \
 	--run "sve2=qemu-aarch64 -cpu max,sve-default-vector-length=16" \
-	--run "sve2=qemu-aarch64 -cpu max,sve-default-vector-length=256"
+	--run "sve2=qemu-aarch64 -cpu max,sve-default-vector-length=256" \
+	--run "sve2-128=qemu-aarch64 -cpu max,sve-default-vector-length=16" \
+	--run "sve-256=qemu-aarch64 -cpu max,sve-default-vector-length=32"
 arm64-check: arm64-deps programs
 	@mkdir -p $(ARM64_BUILD) && \
 	  cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \

@@ -87,6 +87,12 @@ const std::vector<LaneKernels>& allSets() {
 #if HWY_TARGETS & HWY_SSSE3
     s.push_back(TARNWICK_LANE_SET("ssse3", SSSE3));
 #endif
+#if HWY_TARGETS & HWY_SVE2_128
+    s.push_back(TARNWICK_LANE_SET("sve2-128", SVE2_128));
+#endif
+#if HWY_TARGETS & HWY_SVE_256
+    s.push_back(TARNWICK_LANE_SET("sve-256", SVE_256));
+#endif
 #if HWY_TARGETS & HWY_SVE2
     s.push_back(TARNWICK_LANE_SET("sve2", SVE2));
 #endif
