@@ -3,15 +3,10 @@
 #include <cstdio>
 #include <sstream>
 
+#include "format/decimal_number.h"
 #include "summary/summary_text.h"
 
 namespace {
-
-std::string format(const char* pattern, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, pattern, value);
-  return text;
-}
 
 std::string runLine(const char* label, const std::string& folder, const RunSummary& run) {
   return std::string("  ") + label + ": " + folder + "  (" + run.jobTitle + " / " + run.runTitle + ", " +
@@ -28,7 +23,7 @@ std::string jsonRun(const std::string& folder, const RunSummary& run) {
 }  // namespace
 
 std::string percentText(const ComparedValue& value) {
-  return value.percent ? format("%+.1f%%", *value.percent) : "n/a";
+  return value.percent ? signedFixedPointText(*value.percent, 1) + "%" : "n/a";
 }
 
 std::string comparisonTable(const Comparison& comparison, const ComparedRuns& runs) {
@@ -41,7 +36,7 @@ std::string comparisonTable(const Comparison& comparison, const ComparedRuns& ru
   out << line;
   for (const ComparedValue& v : comparison.values) {
     std::snprintf(line, sizeof line, "%5d  %-40s  %-9s %9s %9s %9s %8s\n", v.receptor, v.name.c_str(),
-                  v.statistic.c_str(), v.aPrinted.c_str(), v.bPrinted.c_str(), format("%.2f", v.difference).c_str(),
+                  v.statistic.c_str(), v.aPrinted.c_str(), v.bPrinted.c_str(), fixedPointText(v.difference, 2).c_str(),
                   percentText(v).c_str());
     out << line;
   }
@@ -52,9 +47,9 @@ std::string comparisonCsv(const Comparison& comparison) {
   std::ostringstream out;
   out << "receptor,name,statistic,a,b,difference,percent_change\n";
   for (const ComparedValue& v : comparison.values)
-    out << v.receptor << "," << csvField(v.name) << "," << v.statistic << "," << floatText(v.a) << ","
-        << floatText(v.b) << "," << format("%.9g", v.difference) << ","
-        << (v.percent ? format("%.3f", *v.percent) : "n/a") << "\n";
+    out << v.receptor << "," << csvField(v.name) << "," << v.statistic << "," << floatText(v.a) << "," << floatText(v.b)
+        << "," << significantText(v.difference, 9) << "," << (v.percent ? fixedPointText(*v.percent, 3) : "n/a")
+        << "\n";
   return out.str();
 }
 
@@ -67,10 +62,10 @@ std::string comparisonJson(const Comparison& comparison, const ComparedRuns& run
   out << "],\n  \"values\": [\n";
   for (size_t i = 0; i < comparison.values.size(); ++i) {
     const ComparedValue& v = comparison.values[i];
-    out << "    {\"receptor\": " << v.receptor << ", \"name\": " << jsonString(v.name) << ", \"statistic\": "
-        << jsonString(v.statistic) << ", \"a\": " << floatText(v.a) << ", \"b\": " << floatText(v.b)
-        << ", \"difference\": " << format("%.9g", v.difference)
-        << ", \"percentChange\": " << (v.percent ? format("%.3f", *v.percent) : "null") << "}"
+    out << "    {\"receptor\": " << v.receptor << ", \"name\": " << jsonString(v.name)
+        << ", \"statistic\": " << jsonString(v.statistic) << ", \"a\": " << floatText(v.a)
+        << ", \"b\": " << floatText(v.b) << ", \"difference\": " << significantText(v.difference, 9)
+        << ", \"percentChange\": " << (v.percent ? fixedPointText(*v.percent, 3) : "null") << "}"
         << (i + 1 < comparison.values.size() ? ",\n" : "\n");
   }
   out << "  ]\n}\n";

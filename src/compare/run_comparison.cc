@@ -1,15 +1,14 @@
 #include "compare/run_comparison.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "format/decimal_number.h"
 
 namespace {
 
 // "at (16.00, -16.00) m": where a receptor is, as the input echo prints it.
 std::string position(const SummaryReceptor& r, const std::string& unit) {
-  char text[96];
-  std::snprintf(text, sizeof text, "at (%.2f, %.2f) ", r.x, r.y);
-  return text + unit;
+  return "at (" + fixedPointText(r.x, 2) + ", " + fixedPointText(r.y, 2) + ") " + unit;
 }
 
 void refuseDifferentRuns(const RunSummary& a, const RunSummary& b) {

@@ -1,11 +1,8 @@
 #include "format/layout_writer.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -238,14 +235,10 @@ void appendRightAligned(std::string& out, std::string_view text, int width) {
 }
 
 bool textToNumber(std::string_view text, double& number) {
-  std::string trimmed(text);
-  size_t first = trimmed.find_first_not_of(' ');
-  if (first == std::string::npos) return false;
-  trimmed.erase(0, first);
-  trimmed.erase(trimmed.find_last_not_of(' ') + 1);
-  char* end = nullptr;
-  number = std::strtod(trimmed.c_str(), &end);
-  return end == trimmed.c_str() + trimmed.size();
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  return leadingNumber(text, number) == text.size();
 }
 
 void appendInteger(std::string& out, long long value, int width) {
@@ -479,13 +472,4 @@ std::string fitted(const std::string& text, size_t width) {
   std::string out = text.substr(0, width);
   out.resize(width, ' ');
   return out;
-}
-
-std::string fixedPointText(double value, int decimals) {
-  // std::to_chars with a precision is specified to write what printf writes.
-  char buffer[512];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (result.ec == std::errc()) return std::string(buffer, result.ptr);
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);  // too long: as printf cuts it
-  return std::string(buffer, std::min<int>(length, sizeof buffer - 1));
 }

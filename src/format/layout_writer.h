@@ -64,10 +64,6 @@ std::vector<RecordField> recordFields(std::string_view layout);
 // A item of that width shows it left-aligned.
 std::string fitted(const std::string& text, size_t width);
 
-// The value with decimals digits after the point, exactly as printf's "%.*f"
-// writes it (the exact binary value rounded, ties to even), only faster.
-std::string fixedPointText(double value, int decimals);
-
 // Free-format lines: one leading blank, then the texts as they stand.
 void writeFreeLine(OutputFile& out, std::initializer_list<std::string_view> texts);
 // A blank free-format line: one blank and the line end.

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "format/decimal_number.h"
+
 namespace {
 
 // Each layout is parsed at its first use, inside the run's stop path.

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "format/decimal_number.h"
 #include "map/colour_scale.h"
 #include "map/series_reduction.h"
 #include "map/site_svg.h"
@@ -45,8 +46,8 @@ void writeCalmBands(std::ostream& html, const SiteMap& site) {
   double bandLeft = -1, bandRight = -1;
   auto flush = [&] {
     if (bandRight > bandLeft)
-      html << "<rect x=\"" << fixed(bandLeft, 1) << "\" y=\"" << kPlot.top << "\" width=\""
-           << fixed(std::max(bandRight - bandLeft, 0.8), 1) << "\" height=\"" << kPlot.height() << "\"/>";
+      html << "<rect x=\"" << fixed(bandLeft, 1) << "\" y=\"" << sixDigitText(kPlot.top) << "\" width=\""
+           << fixed(std::max(bandRight - bandLeft, 0.8), 1) << "\" height=\"" << sixDigitText(kPlot.height()) << "\"/>";
   };
   for (size_t i = 0; i < n && i < site.calm.size(); ++i) {
     if (!site.calm[i]) continue;
@@ -76,19 +77,21 @@ void writeChart(std::ostream& html, const SiteMap& site, size_t r, double ceilin
   std::vector<double> values;
   for (const SeriesHour& h : site.hours) values.push_back(h.totals[r]);
   auto yOf = [&](double v) { return kPlot.bottom - kPlot.height() * std::min(v, ceiling) / ceiling; };
-  html << "<svg class=\"hours\" width=\"" << kChartWidth << "\" height=\"" << kChartHeight << "\" viewBox=\"0 0 "
-       << kChartWidth << " " << kChartHeight << "\" role=\"img\" aria-label=\"hourly totals of "
-       << xmlEscape(site.receptors[r].name) << "\">\n<use href=\"#calm-hours\" fill=\"#e5e7eb\"/>\n"
-       << "<rect x=\"" << kPlot.left << "\" y=\"" << kPlot.top << "\" width=\"" << kPlot.width() << "\" height=\""
-       << kPlot.height() << "\" fill=\"none\" stroke=\"#9ca3af\"/>\n";
+  html << "<svg class=\"hours\" width=\"" << sixDigitText(kChartWidth) << "\" height=\"" << sixDigitText(kChartHeight)
+       << "\" viewBox=\"0 0 " << sixDigitText(kChartWidth) << " " << sixDigitText(kChartHeight)
+       << "\" role=\"img\" aria-label=\"hourly totals of " << xmlEscape(site.receptors[r].name)
+       << "\">\n<use href=\"#calm-hours\" fill=\"#e5e7eb\"/>\n"
+       << "<rect x=\"" << sixDigitText(kPlot.left) << "\" y=\"" << sixDigitText(kPlot.top) << "\" width=\""
+       << sixDigitText(kPlot.width()) << "\" height=\"" << sixDigitText(kPlot.height())
+       << "\" fill=\"none\" stroke=\"#9ca3af\"/>\n";
   for (double v = 0; v <= ceiling + step / 2; v += step)
-    html << "<text x=\"" << kPlot.left - 6 << "\" y=\"" << fixed(yOf(v) + 4, 1)
+    html << "<text x=\"" << sixDigitText(kPlot.left - 6) << "\" y=\"" << fixed(yOf(v) + 4, 1)
          << "\" font-size=\"10\" text-anchor=\"end\">" << fixed(v, step < 1 ? (step < 0.1 ? 2 : 1) : 0) << "</text>";
   html << "\n";
   drawDayTicks(html, site.hours, kPlot);
   // Columns counted from the plot's left edge, whole where they can be: the
   // points are most of the page.
-  html << "<polyline transform=\"translate(" << kPlot.left << ",0)\" fill=\"none\" stroke=\"#b91c1c\" "
+  html << "<polyline transform=\"translate(" << sixDigitText(kPlot.left) << ",0)\" fill=\"none\" stroke=\"#b91c1c\" "
        << "stroke-width=\"1.2\" points=\"";
   for (const ReducedPoint& p : reduceToColumns(values, kHourChartColumns))
     html << (p.x == std::floor(p.x) ? std::to_string(static_cast<long>(p.x)) : fixed(p.x, 1)) << ","

@@ -1,9 +1,10 @@
+#include <algorithm>
+#include <cmath>
+
+#include "format/decimal_number.h"
 #include "map/label_placement.h"
 #include "map/svg_parts.h"
 #include "map/svg_text.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -54,11 +55,11 @@ void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const Pixel
   if (std::hypot(near.x - at.x, near.y - at.y) > kDotRadius + 8)
     svg << "<line x1=\"" << fixed(at.x, 1) << "\" y1=\"" << fixed(at.y, 1) << "\" x2=\"" << fixed(near.x, 1)
         << "\" y2=\"" << fixed(near.y, 1) << "\" stroke=\"#6b7280\" stroke-width=\"0.8\"/>\n";
-  svg << "<circle cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\"" << kDotRadius
+  svg << "<circle cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\"" << sixDigitText(kDotRadius)
       << "\" fill=\"" << colourAt(scale, r.value) << "\" stroke=\"#1f2937\" stroke-width=\"1.3\"/>\n";
   if (ringed)  // above the limit
     svg << "<circle class=\"over-limit\" cx=\"" << fixed(at.x, 1) << "\" cy=\"" << fixed(at.y, 1) << "\" r=\""
-        << kDotRadius + 4 << "\" fill=\"none\" stroke=\"#111827\" stroke-width=\"2.5\"/>\n";
+        << sixDigitText(kDotRadius + 4) << "\" fill=\"none\" stroke=\"#111827\" stroke-width=\"2.5\"/>\n";
   svg << "<rect x=\"" << fixed(label.left, 1) << "\" y=\"" << fixed(label.top, 1) << "\" width=\""
       << fixed(label.width(), 1) << "\" height=\"" << fixed(label.height(), 1)
       << "\" rx=\"3\" fill=\"#ffffff\" fill-opacity=\"0.85\"/>\n";
@@ -67,19 +68,19 @@ void drawReceptor(std::ostream& svg, const MapReceptor& r, Point at, const Pixel
   const double x = leftOfPoint ? label.right - 3 : rightOfPoint ? label.left + 3 : (label.left + label.right) / 2;
   const char* anchor = leftOfPoint ? "end" : rightOfPoint ? "start" : "middle";
   svg << "<text class=\"receptor-label\" x=\"" << fixed(x, 1) << "\" y=\"" << fixed(label.bottom - 5, 1)
-      << "\" text-anchor=\"" << anchor << "\" font-size=\"" << kLabelFont << "\" fill=\"#111827\">"
+      << "\" text-anchor=\"" << anchor << "\" font-size=\"" << sixDigitText(kLabelFont) << "\" fill=\"#111827\">"
       << xmlEscape(r.name) << "  <tspan class=\"value\" font-weight=\"bold\">" << value << "</tspan></text>\n";
   svg << "</g>\n";
   if (linkTo > 0) svg << "</a>\n";
 }
 
 void drawBadge(std::ostream& svg, const MapLink& l, const PixelBox& box) {
-  svg << "<g class=\"link-number\"><rect x=\"" << fixed(box.left, 1) << "\" y=\"" << fixed(box.top, 1)
-      << "\" width=\"" << fixed(box.width(), 1) << "\" height=\"" << fixed(box.height(), 1)
-      << "\" rx=\"7\" fill=\"#ffffff\" stroke=\"" << (l.queue ? kQueueLine : "#4b5563")
-      << "\" stroke-width=\"1.2\"/>\n<text x=\"" << fixed((box.left + box.right) / 2, 1) << "\" y=\""
-      << fixed(box.bottom - 4, 1) << "\" font-size=\"" << kBadgeFont << "\" text-anchor=\"middle\" fill=\""
-      << (l.queue ? kQueueLine : "#111827") << "\">" << l.number << "</text></g>\n";
+  svg << "<g class=\"link-number\"><rect x=\"" << fixed(box.left, 1) << "\" y=\"" << fixed(box.top, 1) << "\" width=\""
+      << fixed(box.width(), 1) << "\" height=\"" << fixed(box.height(), 1) << "\" rx=\"7\" fill=\"#ffffff\" stroke=\""
+      << (l.queue ? kQueueLine : "#4b5563") << "\" stroke-width=\"1.2\"/>\n<text x=\""
+      << fixed((box.left + box.right) / 2, 1) << "\" y=\"" << fixed(box.bottom - 4, 1) << "\" font-size=\""
+      << sixDigitText(kBadgeFont) << "\" text-anchor=\"middle\" fill=\"" << (l.queue ? kQueueLine : "#111827") << "\">"
+      << l.number << "</text></g>\n";
 }
 
 // Badge positions along the visible part of a link, the middle first.
@@ -143,10 +144,12 @@ std::string receptorValueText(const MapReceptor& receptor) {
 
 void drawMapPanel(std::ostream& svg, const SiteMap& site, const MapView& view, const ColourScale& scale) {
   const PixelBox& plot = view.plot;
-  svg << "<defs><clipPath id=\"plot\"><rect x=\"" << plot.left << "\" y=\"" << plot.top << "\" width=\""
-      << plot.width() << "\" height=\"" << plot.height() << "\"/></clipPath></defs>\n";
-  svg << "<rect x=\"" << plot.left << "\" y=\"" << plot.top << "\" width=\"" << plot.width() << "\" height=\""
-      << plot.height() << "\" fill=\"#f8fafc\" stroke=\"#94a3b8\"/>\n";
+  svg << "<defs><clipPath id=\"plot\"><rect x=\"" << sixDigitText(plot.left) << "\" y=\"" << sixDigitText(plot.top)
+      << "\" width=\"" << sixDigitText(plot.width()) << "\" height=\"" << sixDigitText(plot.height())
+      << "\"/></clipPath></defs>\n";
+  svg << "<rect x=\"" << sixDigitText(plot.left) << "\" y=\"" << sixDigitText(plot.top) << "\" width=\""
+      << sixDigitText(plot.width()) << "\" height=\"" << sixDigitText(plot.height())
+      << "\" fill=\"#f8fafc\" stroke=\"#94a3b8\"/>\n";
   svg << "<g clip-path=\"url(#plot)\">\n";
   for (const MapLink& l : site.links) drawLink(svg, l, view);
   svg << "</g>\n";

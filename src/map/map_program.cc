@@ -1,18 +1,17 @@
 #include "map/map_program.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "compare/run_comparison.h"
 #include "core/file_identity.h"
 #include "core/file_roles.h"
 #include "core/folder_entry.h"
-
-#include "compare/run_comparison.h"
 #include "driver/command_line.h"
+#include "format/decimal_number.h"
 #include "map/html_page.h"
 #include "map/shown_values.h"
 #include "map/site_reader.h"
@@ -109,10 +108,11 @@ std::optional<int> readMapCommandLine(int argc, char** argv, MapRequest& request
       request.show = argv[++i];
     } else if (arg == "--limit") {
       if (last) return usageError(err, "option --limit needs a value");
-      char* end = nullptr;
       const std::string text = argv[++i];
-      request.limit = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end != '\0') return usageError(err, "--limit " + text + " is not a number");
+      double limit = 0;
+      if (text.empty() || leadingNumber(text, limit) != text.size())
+        return usageError(err, "--limit " + text + " is not a number");
+      request.limit = limit;
     } else if (arg == "--html") {
       request.html = true;
     } else if (arg == "--compare") {

@@ -1,8 +1,9 @@
-#include "map/svg_parts.h"
-#include "map/svg_text.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "format/decimal_number.h"
+#include "map/svg_parts.h"
+#include "map/svg_text.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ void drawDayTicks(std::ostream& svg, const std::vector<SeriesHour>& hours, const
   for (size_t k = 0; k < firsts.size(); k += every) {
     const double x = area.left + area.width() * firsts[k] / hours.size();
     const SeriesHour& h = hours[firsts[k]];
-    svg << "<line x1=\"" << fixed(x, 1) << "\" y1=\"" << area.top << "\" x2=\"" << fixed(x, 1) << "\" y2=\""
-        << area.bottom + 4 << "\" stroke=\"#d1d5db\"/>\n<text x=\"" << fixed(x + 2, 1) << "\" y=\""
-        << area.bottom + 16 << "\" font-size=\"10\">" << h.month << "/" << h.day << "</text>\n";
+    svg << "<line x1=\"" << fixed(x, 1) << "\" y1=\"" << sixDigitText(area.top) << "\" x2=\"" << fixed(x, 1)
+        << "\" y2=\"" << sixDigitText(area.bottom + 4) << "\" stroke=\"#d1d5db\"/>\n<text x=\"" << fixed(x + 2, 1)
+        << "\" y=\"" << sixDigitText(area.bottom + 16) << "\" font-size=\"10\">" << h.month << "/" << h.day
+        << "</text>\n";
   }
 }
 
@@ -36,19 +38,20 @@ void drawSeriesChart(std::ostream& svg, const SiteMap& site, const PixelBox& box
   const double step = niceStep(highest);
   const double ceiling = std::ceil(highest / step - 1e-9) * step;
 
-  svg << "<g class=\"series-chart\">\n<text x=\"" << box.left << "\" y=\"" << box.top + 12
+  svg << "<g class=\"series-chart\">\n<text x=\"" << sixDigitText(box.left) << "\" y=\"" << sixDigitText(box.top + 12)
       << "\" font-size=\"14\" font-weight=\"bold\">Hourly total at " << xmlEscape(top.name) << " ("
       << xmlEscape(site.unit) << ")</text>\n";
-  svg << "<text x=\"" << box.left << "\" y=\"" << box.top + 12 + 15
+  svg << "<text x=\"" << sixDigitText(box.left) << "\" y=\"" << sixDigitText(box.top + 12 + 15)
       << "\" font-size=\"11\" fill=\"#4b5563\">the receptor with the highest hourly total of the run</text>\n";
-  svg << "<rect x=\"" << area.left << "\" y=\"" << area.top << "\" width=\"" << area.width() << "\" height=\""
-      << area.height() << "\" fill=\"#ffffff\" stroke=\"#9ca3af\"/>\n";
+  svg << "<rect x=\"" << sixDigitText(area.left) << "\" y=\"" << sixDigitText(area.top) << "\" width=\""
+      << sixDigitText(area.width()) << "\" height=\"" << sixDigitText(area.height())
+      << "\" fill=\"#ffffff\" stroke=\"#9ca3af\"/>\n";
   for (double v = 0; v <= ceiling + step / 2; v += step) {
     const double y = area.bottom - area.height() * v / ceiling;
-    svg << "<line x1=\"" << area.left - 4 << "\" y1=\"" << fixed(y, 1) << "\" x2=\"" << area.right << "\" y2=\""
-        << fixed(y, 1) << "\" stroke=\"#e5e7eb\"/>\n<text x=\"" << area.left - 6 << "\" y=\"" << fixed(y + 4, 1)
-        << "\" font-size=\"10\" text-anchor=\"end\">" << fixed(v, step < 1 ? (step < 0.1 ? 2 : 1) : 0)
-        << "</text>\n";
+    svg << "<line x1=\"" << sixDigitText(area.left - 4) << "\" y1=\"" << fixed(y, 1) << "\" x2=\""
+        << sixDigitText(area.right) << "\" y2=\"" << fixed(y, 1) << "\" stroke=\"#e5e7eb\"/>\n<text x=\""
+        << sixDigitText(area.left - 6) << "\" y=\"" << fixed(y + 4, 1) << "\" font-size=\"10\" text-anchor=\"end\">"
+        << fixed(v, step < 1 ? (step < 0.1 ? 2 : 1) : 0) << "</text>\n";
   }
   drawDayTicks(svg, site.hours, area);
   svg << "<polyline fill=\"none\" stroke=\"#b91c1c\" stroke-width=\"1.5\" points=\"";
@@ -69,6 +72,6 @@ void drawSeriesChart(std::ostream& svg, const SiteMap& site, const PixelBox& box
       << "<text class=\"peak\" x=\"" << fixed(std::min(px + 6, area.right - 150), 1) << "\" y=\""
       << fixed(std::max(py - 6, area.top + 12), 1) << "\" font-size=\"11\">" << highestTotalText(top) << " at hour "
       << h.hour << " of " << h.month << "/" << h.day << "</text>\n";
-  svg << "<text x=\"" << area.left << "\" y=\"" << box.bottom - 2
+  svg << "<text x=\"" << sixDigitText(area.left) << "\" y=\"" << sixDigitText(box.bottom - 2)
       << "\" font-size=\"10\" fill=\"#4b5563\">hour ending, by day (month/day)</text>\n</g>\n";
 }

@@ -4,15 +4,11 @@
 #include <cstdio>
 #include <numeric>
 
+#include "format/decimal_number.h"
+
 namespace {
 
 std::string hourOf(int hour, const std::string& date) { return "hour " + std::to_string(hour) + " of " + date; }
-
-std::string signedText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.2f", value);
-  return text;
-}
 
 std::string knownStatistic(const std::string& statistic, const std::string& pollutant) {
   const std::vector<std::string> names = statisticNames(pollutant);
@@ -67,7 +63,7 @@ void showChange(SiteMap& site, const Comparison& comparison, const std::string& 
     if (v.statistic != statistic || v.receptor < 1 || v.receptor > static_cast<int>(site.receptors.size())) continue;
     MapReceptor& rec = site.receptors[v.receptor - 1];
     rec.value = v.difference;
-    rec.label = signedText(v.difference);
+    rec.label = signedFixedPointText(v.difference, 2);
     rec.when = "from " + v.aPrinted + " to " + v.bPrinted;
   }
   site.shown.name = statistic;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "format/decimal_number.h"
 #include "map/svg_parts.h"
 #include "map/svg_text.h"
 #include "map/wind_rose.h"
@@ -72,11 +73,11 @@ std::string renderSiteSvg(const SiteMap& site) {
   const double height = std::max(kMapHeight, drawSidePanel(body, site, view, scale) + 20);
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << kWidth << "\" height=\""
-      << height << "\" viewBox=\"0 0 " << kWidth << " " << height
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << sixDigitText(kWidth) << "\" height=\""
+      << sixDigitText(height) << "\" viewBox=\"0 0 " << sixDigitText(kWidth) << " " << sixDigitText(height)
       << "\" font-family=\"Helvetica, Arial, sans-serif\">\n"
       << "<title>" << xmlEscape(site.jobTitle) << ": " << xmlEscape(site.shown.title) << "</title>\n"
-      << "<rect width=\"" << kWidth << "\" height=\"" << height << "\" fill=\"#ffffff\"/>\n"
+      << "<rect width=\"" << sixDigitText(kWidth) << "\" height=\"" << sixDigitText(height) << "\" fill=\"#ffffff\"/>\n"
       << body.str() << "</svg>\n";
   return svg.str();
 }

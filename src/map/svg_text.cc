@@ -1,6 +1,6 @@
 #include "map/svg_text.h"
 
-#include <cstdio>
+#include "format/decimal_number.h"
 
 std::string xmlEscape(std::string_view text) {
   std::string out;
@@ -18,9 +18,7 @@ std::string xmlEscape(std::string_view text) {
 }
 
 std::string fixed(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  std::string text = fixedPointText(value, decimals);
   if (text == "-0" || text.rfind("-0.", 0) == 0) {
     // A coordinate that rounds to zero is written without its sign.
     if (text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);

@@ -1,8 +1,9 @@
 #include "map/time_series_reader.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+
+#include "format/decimal_number.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ double numberField(const std::string& field, const std::string& fileName, int li
   const std::string text = trimmed(field);
   if (!text.empty() && text.find_first_not_of('*') == std::string::npos)
     return std::numeric_limits<double>::quiet_NaN();
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(value))
+  double value = 0;
+  if (text.empty() || leadingNumber(text, value) != text.size() || !std::isfinite(value))
     fail(fileName, lineNumber, "\"" + text + "\" is not a number");
   return value;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "format/decimal_number.h"
 #include "map/svg_text.h"
 #include "tables/met_tallies.h"
 
@@ -41,10 +42,10 @@ double ringStep(double largestShare) {
 }  // namespace
 
 void drawWindRose(std::ostream& svg, Point at, const WindRoseHours& w) {
-  svg << "<g class=\"wind-rose\">\n<text x=\"" << at.x << "\" y=\"" << at.y
+  svg << "<g class=\"wind-rose\">\n<text x=\"" << sixDigitText(at.x) << "\" y=\"" << sixDigitText(at.y)
       << "\" font-size=\"14\" font-weight=\"bold\">Winds of the run period, by the direction they came from</text>\n";
   if (!w.read || w.hours == 0) {
-    svg << "<text x=\"" << at.x << "\" y=\"" << at.y + 20
+    svg << "<text x=\"" << sixDigitText(at.x) << "\" y=\"" << sixDigitText(at.y + 20)
         << "\" font-size=\"11\" fill=\"#4b5563\">the met data file's hours of the run period could not be read</text>\n"
         << "</g>\n";
     return;

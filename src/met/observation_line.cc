@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "format/decimal_number.h"
 #include "met/error_place.h"
 
 namespace {
@@ -24,9 +24,9 @@ std::string shown(double value, int decimals) {
 }  // namespace
 
 double written(double value, int decimals) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return std::strtod(text, nullptr);
+  double read = 0;
+  leadingNumber(fixedPointText(value, decimals), read);
+  return read;
 }
 
 ObservationLine::ObservationLine(const CsvRecord& record, const ObservationHeader& header, const std::string& fileName)

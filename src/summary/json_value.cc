@@ -1,6 +1,9 @@
 #include "summary/json_value.h"
 
 #include <cstdlib>
+#include <string_view>
+
+#include "format/decimal_number.h"
 
 namespace {
 
@@ -115,12 +118,10 @@ class JsonReader {
     } else if (takeWord("null")) {
       value.kind = JsonValue::Kind::Null;
     } else {
-      const char* start = text_.c_str() + at_;
-      char* end = nullptr;
-      value.number = std::strtod(start, &end);
-      if (end == start) fail("a value expected");
+      const size_t length = leadingNumber(std::string_view(text_).substr(at_), value.number);
+      if (length == 0) fail("a value expected");
       value.kind = JsonValue::Kind::Number;
-      at_ += static_cast<size_t>(end - start);
+      at_ += length;
     }
     return value;
   }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/calendar.h"
 #include "core/run_state.h"
+#include "format/decimal_number.h"
 #include "format/layout_writer.h"
 #include "report/input_echo.h"
 #include "report/output_section.h"
@@ -25,7 +25,10 @@ std::string printedAs(const char* item, double value) {
 // The number a layout item prints; the value itself when it does not fit.
 double printedNumber(const char* item, double value) {
   const std::string text = printedAs(item, value);
-  return text.find('*') == std::string::npos ? std::strtod(text.c_str(), nullptr) : value;
+  if (text.find('*') != std::string::npos) return value;
+  double number = 0;
+  leadingNumber(text, number);
+  return number;
 }
 
 std::string isoDate(int year, int julianDay) {

@@ -2,16 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
-namespace {
+#include "format/decimal_number.h"
 
-std::string fixedText(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
+namespace {
 
 std::string jsonNumber(double value) { return std::isfinite(value) ? floatText(value) : "null"; }
 
@@ -22,7 +17,7 @@ std::string jsonLinks(const SummaryRow& row) {
     const SummaryLink& l = row.links[i];
     out += (i ? ", " : "") + std::string("{\"link\": ") + std::to_string(l.link) +
            ", \"contribution\": " + jsonNumber(l.contribution) + ", \"printed\": " + jsonString(l.printed) +
-           ", \"share\": " + fixedText(l.share, 1) + "}";
+           ", \"share\": " + fixedPointText(l.share, 1) + "}";
   }
   return out + "]";
 }
@@ -63,10 +58,12 @@ std::string csvField(const std::string& text) {
 }
 
 std::string floatText(double value) {
-  char text[32];
+  std::string text;
   for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (static_cast<float>(std::strtod(text, nullptr)) == static_cast<float>(value)) break;
+    text = significantText(value, digits);
+    double read = 0;
+    leadingNumber(text, read);
+    if (static_cast<float>(read) == static_cast<float>(value)) break;
   }
   return text;
 }
@@ -84,8 +81,9 @@ std::string summaryJson(const RunSummary& s) {
       << ",\n  \"coordinateUnit\": " << jsonString(s.coordinateUnit) << ",\n  \"receptors\": [\n";
   for (size_t i = 0; i < s.receptors.size(); ++i) {
     const SummaryReceptor& r = s.receptors[i];
-    out << "    {\"receptor\": " << r.number << ", \"name\": " << jsonString(r.name) << ", \"x\": "
-        << fixedText(r.x, 2) << ", \"y\": " << fixedText(r.y, 2) << "}" << (i + 1 < s.receptors.size() ? ",\n" : "\n");
+    out << "    {\"receptor\": " << r.number << ", \"name\": " << jsonString(r.name)
+        << ", \"x\": " << fixedPointText(r.x, 2) << ", \"y\": " << fixedPointText(r.y, 2) << "}"
+        << (i + 1 < s.receptors.size() ? ",\n" : "\n");
   }
   out << "  ],\n  \"statistics\": [\n";
   for (size_t i = 0; i < s.rows.size(); ++i) {
@@ -103,13 +101,13 @@ std::string summaryCsv(const RunSummary& s) {
   out << "\n";
   for (const SummaryRow& row : s.rows) {
     const SummaryReceptor& r = s.receptors[row.receptor - 1];
-    out << row.receptor << "," << csvField(r.name) << "," << fixedText(r.x, 2) << "," << fixedText(r.y, 2) << ","
-        << row.statistic << "," << floatText(row.value) << "," << csvField(row.printed) << "," << row.julianDay
+    out << row.receptor << "," << csvField(r.name) << "," << fixedPointText(r.x, 2) << "," << fixedPointText(r.y, 2)
+        << "," << row.statistic << "," << floatText(row.value) << "," << csvField(row.printed) << "," << row.julianDay
         << "," << row.date << "," << row.hour << "," << (row.calmHours ? std::to_string(*row.calmHours) : "");
     for (size_t i = 0; i < 3; ++i) {
       if (i < row.links.size())
         out << "," << row.links[i].link << "," << floatText(row.links[i].contribution) << ","
-            << fixedText(row.links[i].share, 1);
+            << fixedPointText(row.links[i].share, 1);
       else
         out << ",,,";
     }

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <limits>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -227,36 +221,3 @@ TEST(LayoutWriter, FailedWriteStopsTheRun) {
 }
 
 }  // namespace
-
-// Fixed-point text is what printf's "%.*f" writes, character for character:
-// ties to even on the exact binary value, signed zeros and not-a-number, the
-// singles the program holds widened, and doubles of every size.
-TEST(FixedPointText, IsWhatPrintfWrites) {
-  const auto printed = [](double value, int decimals) {
-    char buffer[512];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return std::string(buffer, length);
-  };
-  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-  for (double value : {0.0, -0.0, 0.5, 1.5, 2.5, -0.5, -2.5, 0.125, 0.375, 0.05, 0.15, 1.005, 1e-300, -4e-7, 1e22,
-                       123456789.125, 9.999999e99, 1.7976931348623157e308, inf, -inf, nan, -nan})
-    for (int decimals = 0; decimals <= 8; ++decimals)
-      EXPECT_EQ(fixedPointText(value, decimals), printed(value, decimals)) << value << " to " << decimals;
-  std::mt19937_64 random(42);
-  for (int n = 0; n < 300000; ++n) {
-    const int decimals = static_cast<int>(random() % 7);
-    double value;
-    if (n % 3 == 0) {  // any single, as the records hold them
-      const auto bits = static_cast<std::uint32_t>(random());
-      float single;
-      std::memcpy(&single, &bits, sizeof single);
-      value = single;
-    } else if (n % 3 == 1) {  // halves, quarters, ... : ties in the last decimal
-      value = std::ldexp(static_cast<double>(random() % 200001) - 100000, -static_cast<int>(random() % 12));
-    } else {  // any double
-      const std::uint64_t bits = random();
-      std::memcpy(&value, &bits, sizeof value);
-    }
-    ASSERT_EQ(fixedPointText(value, decimals), printed(value, decimals)) << value << " to " << decimals;
-  }
-}
