@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # The build's own makes run inside this one: no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all configure configure-programs build programs demo test bench check-elementary-math check-sun-records sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit platform-deps platform-check
+.PHONY: all configure configure-programs build programs demo test bench check-elementary-math check-sun-records check-decimal-texts sanitize fuzz clean engine-deps test-deps dist windows-deps windows-programs windows-check arm64-deps arm64-check arm64-unit platform-deps platform-check
 
 all: build
 
@@ -69,6 +69,13 @@ check-elementary-math: configure
 check-sun-records: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target sun_records_check
 	$(BUILD)/tests/sun_records_check
+
+# The six-digit texts of the records (to_chars) against this machine's
+# printf "%g" at every float (about twenty minutes on two threads; not part
+# of `make test`, which checks every 4099th).
+check-decimal-texts: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target six_digit_check
+	$(BUILD)/tests/six_digit_check
 
 # Optimised with debugging information: the lane kernels' and elementary
 # functions' tests take every instruction set over millions of arguments,
