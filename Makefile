@@ -64,14 +64,14 @@ check-elementary-math: configure
 
 # The met companion's stability classes with its own sine, cosine, tangent,
 # arc sine and arc cosine against the same with the C library's, for sites
-# over the globe and every hour of four years from 1950 to 2050 (about half
-# an hour on two threads; not part of `make test`).
+# over the globe and every hour of four years from 1950 to 2050 (about a quarter
+# of an hour on two threads; not part of `make test`).
 check-sun-records: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target sun_records_check
 	$(BUILD)/tests/sun_records_check
 
 # The six-digit texts of the records (to_chars) against this machine's
-# printf "%g" at every float (about twenty minutes on two threads; not part
+# printf "%g" at every float (about seven minutes on two threads; not part
 # of `make test`, which checks every 4099th).
 check-decimal-texts: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target six_digit_check
