@@ -206,3 +206,81 @@ double preciseAcos(double x) {
   const Wide v = a <= 0.5 ? kHalfPi + -arcSine({a, 0}) : arcCosineAboveHalf(a);
   return rounded(x < 0 ? kPi + -v : v);
 }
+
+namespace {
+
+// sin r and cos r for |r| up to pi/4 in plain double arithmetic: the Taylor
+// sums to r^19 and r^20 (the next terms lie below 2^-70 of the value).
+double quickSine(double r) {
+  const double r2 = r * r;
+  double p = kSineTerms[8].hi;
+  for (int k = 7; k >= 0; --k) p = p * r2 + kSineTerms[k].hi;
+  return r + r * (p * r2);
+}
+
+double quickCosine(double r) {
+  const double r2 = r * r;
+  double p = kCosineTerms[9].hi;
+  for (int k = 8; k >= 0; --k) p = p * r2 + kCosineTerms[k].hi;
+  return 1 + p * r2;
+}
+
+constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
+
+// sin x and cos x for x in [0, pi/2], each within a few units in the last
+// place: beyond pi/4 as the cosine and sine of pi/2 - x (the subtraction
+// exact there, then pi/2's low part added), so that neither loses digits.
+void quickSineCosine(double x, double& s, double& c) {
+  if (x <= kQuarterPi) {
+    s = quickSine(x);
+    c = quickCosine(x);
+  } else {
+    const double r = (kHalfPi.hi - x) + kHalfPi.lo;
+    s = quickCosine(r);
+    c = quickSine(r);
+  }
+}
+
+bool inFirstQuadrant(double x) { return x >= 0 && x <= kHalfPi.hi; }
+
+// The float that every double within 2^-40 of y (relative) rounds to, into
+// out; false when they do not all round to one float. The quick values lie
+// far nearer than that to the exact ones, so when true, out is the float of
+// the correctly rounded double too.
+bool oneFloatNear(double y, float& out) {
+  const double margin = std::fabs(y) * 0x1p-40;
+  const float low = static_cast<float>(y - margin);
+  if (low != static_cast<float>(y + margin)) return false;
+  out = low;
+  return true;
+}
+
+}  // namespace
+
+float sinToFloat(double x) {
+  float out;
+  double s, c;
+  if (inFirstQuadrant(x) && (quickSineCosine(x, s, c), oneFloatNear(s, out))) return out;
+  return static_cast<float>(preciseSin(x));
+}
+
+float cosToFloat(double x) {
+  float out;
+  double s, c;
+  if (inFirstQuadrant(x) && (quickSineCosine(x, s, c), oneFloatNear(c, out))) return out;
+  return static_cast<float>(preciseCos(x));
+}
+
+float tanToFloat(double x) {
+  float out;
+  double s, c;
+  if (inFirstQuadrant(x) && x < kHalfPi.hi && (quickSineCosine(x, s, c), oneFloatNear(s / c, out))) return out;
+  return static_cast<float>(preciseTan(x));
+}
+
+double quickTan(double x) {
+  if (!(x > 0 && x < kHalfPi.hi)) return preciseTan(x);
+  double s, c;
+  quickSineCosine(x, s, c);
+  return s / c;
+}

@@ -21,3 +21,18 @@ double preciseTan(double x);
 // [0, pi]; not a number outside.
 double preciseAsin(double x);
 double preciseAcos(double x);
+
+// The sine, cosine and tangent of x rounded to single precision, exactly as
+// static_cast<float>(preciseSin(x)) and the others give them, but quick for
+// x in [0, pi/2] (a link's angle with the wind, every hour): a plain double
+// evaluation, within 2^-48 of the value relative, decides the float unless
+// it lies too near a point where floats round (about once in 2^16), and
+// only then the precise one does. Elsewhere they are the precise ones.
+float sinToFloat(double x);
+float cosToFloat(double x);
+float tanToFloat(double x);
+
+// tan x for x in (0, pi/2), within 2^-48 of it relative (not correctly
+// rounded), for bounds whose exact bits no result depends on. Elsewhere the
+// precise tangent.
+double quickTan(double x);

@@ -146,8 +146,11 @@ void completePlumeLink(PlumeLink& link) {
   link.wOverSin = link.w / link.sinAlpha;
   link.wOverTan = link.w / link.tanAlpha;
   link.wTimesTan = link.w * link.tanAlpha;
-  link.mAlphaAbove = static_cast<double>(link.w) / preciseTan(link.alphaD - kAtanMargin);
-  link.mAlphaBelow = static_cast<double>(link.w) / preciseTan(link.alphaD + kAtanMargin);
+  // A bound a few units in the last place off moves no result: an m between
+  // it and the exact bound has its arc tangent within the margin of the
+  // exact one's, where the arc tangent decides as the bound does.
+  link.mAlphaAbove = static_cast<double>(link.w) / quickTan(link.alphaD - kAtanMargin);
+  link.mAlphaBelow = static_cast<double>(link.w) / quickTan(link.alphaD + kAtanMargin);
 }
 
 bool zeroBandsGiveZeroAmount(const PlumeHour& hour, const PlumeLink& link) {

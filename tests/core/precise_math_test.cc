@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/precise_math.h"
 
@@ -73,6 +75,35 @@ TEST(PreciseMath, OutsideTheDomain) {
   EXPECT_EQ(std::signbit(preciseSin(-0.0)), true);
   EXPECT_EQ(std::signbit(preciseTan(-0.0)), true);
   EXPECT_EQ(std::signbit(preciseAsin(-0.0)), true);
+}
+
+}  // namespace
+
+namespace {
+
+// The quick forms against the precise ones: every 997th float angle across
+// the first quadrant (make check-elementary-math takes every one the
+// program forms), the ends of the quadrant, and beyond it, where they are
+// the precise ones.
+TEST(PreciseMath, QuickFormsGiveThePreciseOnesBits) {
+  int differ = 0;
+  double worstTan = 0;
+  const auto check = [&](double x) {
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    differ += !same(sinToFloat(x), static_cast<float>(preciseSin(x)));
+    differ += !same(cosToFloat(x), static_cast<float>(preciseCos(x)));
+    differ += !same(tanToFloat(x), static_cast<float>(preciseTan(x)));
+    if (x > 0 && x < 1.5707963267948966)
+      worstTan = std::fmax(worstTan, std::fabs(quickTan(x) / preciseTan(x) - 1));
+  };
+  const float first = 0x1p-30f, last = 1.57079625f;
+  for (std::uint32_t bits = std::bit_cast<std::uint32_t>(first); bits <= std::bit_cast<std::uint32_t>(last); bits += 997)
+    check(std::bit_cast<float>(bits));
+  for (const double x : {0.0, 0x1p-1074, 0.7853981633974483, 0.7853981633974484, 1.5707963267948966,
+                         1.5707963267948968, -0.25, 2.0, -7.5, 1e300})
+    check(x);
+  EXPECT_EQ(differ, 0);
+  EXPECT_LT(worstTan, 0x1p-48);
 }
 
 }  // namespace
