@@ -237,9 +237,10 @@ std::uint64_t mixedBits(std::uint64_t i) {
 }
 
 // tan(alpha - kAtanMargin) and tan(alpha + kAtanMargin) for every float alpha
-// the program forms. No record holds them: they bound where the arc tangent
-// decides, and on either side of a bound the order of alpha and the arc
-// tangent is the same, so a bound one unit away cannot change a result.
+// the program forms, by the quick tangent the program takes them with. No
+// record holds them: they bound where the arc tangent decides, and on either
+// side of a bound the order of alpha and the arc tangent is the same, so a
+// bound a few units away cannot change a result.
 SweepCount tanBoundsSweep() {
   const std::uint32_t first = std::bit_cast<std::uint32_t>(kAlphaMin), last = std::bit_cast<std::uint32_t>(kAlphaMax);
   return onTwoThreads(last - first + 1, [&](std::uint64_t from, std::uint64_t to, SweepCount& c) {
@@ -247,7 +248,7 @@ SweepCount tanBoundsSweep() {
       const double alpha = std::bit_cast<float>(static_cast<std::uint32_t>(first + i));
       for (const double x : {alpha - kAtanMargin, alpha + kAtanMargin}) {
         ++c.arguments;
-        if (!sameBits(preciseTan(x), libraryTan(x))) ++c.differ;
+        if (!sameBits(quickTan(x), libraryTan(x))) ++c.differ;
       }
     }
   });
@@ -315,7 +316,7 @@ bool doubleSweeps(const std::vector<std::string>& onlyFamilies, std::uint64_t ac
   if (wanted(onlyFamilies, "tan-bounds")) {
     const auto start = std::chrono::steady_clock::now();
     const SweepCount c = tanBoundsSweep();
-    std::printf("tan-bounds (%.0f s): %lld arguments, %lld differ by a unit (no record holds them).\n",
+    std::printf("tan-bounds (%.0f s): %lld arguments, %lld differ by a few units (no record holds them).\n",
                 secondsSince(start), c.arguments, c.differ);
   }
   if (wanted(onlyFamilies, "acos")) {
