@@ -257,25 +257,15 @@ bool oneFloatNear(double y, float& out) {
 
 }  // namespace
 
-float sinToFloat(double x) {
-  float out;
-  double s, c;
-  if (inFirstQuadrant(x) && (quickSineCosine(x, s, c), oneFloatNear(s, out))) return out;
-  return static_cast<float>(preciseSin(x));
-}
-
-float cosToFloat(double x) {
-  float out;
-  double s, c;
-  if (inFirstQuadrant(x) && (quickSineCosine(x, s, c), oneFloatNear(c, out))) return out;
-  return static_cast<float>(preciseCos(x));
-}
-
-float tanToFloat(double x) {
-  float out;
-  double s, c;
-  if (inFirstQuadrant(x) && x < kHalfPi.hi && (quickSineCosine(x, s, c), oneFloatNear(s / c, out))) return out;
-  return static_cast<float>(preciseTan(x));
+AngleTrigonometry trigonometryToFloat(double x) {
+  AngleTrigonometry t;
+  double s = 0, c = 1;
+  const bool quick = inFirstQuadrant(x);
+  if (quick) quickSineCosine(x, s, c);
+  if (!(quick && oneFloatNear(s, t.sin))) t.sin = static_cast<float>(preciseSin(x));
+  if (!(quick && oneFloatNear(c, t.cos))) t.cos = static_cast<float>(preciseCos(x));
+  if (!(quick && x < kHalfPi.hi && oneFloatNear(s / c, t.tan))) t.tan = static_cast<float>(preciseTan(x));
+  return t;
 }
 
 double quickTan(double x) {

@@ -27,10 +27,12 @@ double preciseAcos(double x);
 // x in [0, pi/2] (a link's angle with the wind, every hour): a plain double
 // evaluation, within 2^-48 of the value relative, decides the float unless
 // it lies too near a point where floats round (about once in 2^16), and
-// only then the precise one does. Elsewhere they are the precise ones.
-float sinToFloat(double x);
-float cosToFloat(double x);
-float tanToFloat(double x);
+// only then the precise one does. Elsewhere they are the precise ones. One
+// plain evaluation serves all three.
+struct AngleTrigonometry {
+  float sin = 0, cos = 0, tan = 0;
+};
+AngleTrigonometry trigonometryToFloat(double x);
 
 // tan x for x in (0, pi/2), within 2^-48 of it relative (not correctly
 // rounded), for bounds whose exact bits no result depends on. Elsewhere the

@@ -110,9 +110,10 @@ LinkSetup setupLink(const HourSetup& hour, const Link& link, const LinkHour& lin
   p.alpha = std::max(std::min(theta * kDegreesToRadians, kAlphaMax), kAlphaMin);
   // Trigonometry of alpha in double, rounded to single.
   const double alphaD = p.alpha;
-  p.sinAlpha = sinToFloat(alphaD);
-  p.cosAlpha = cosToFloat(alphaD);
-  p.tanAlpha = tanToFloat(alphaD);
+  const AngleTrigonometry trig = trigonometryToFloat(alphaD);
+  p.sinAlpha = trig.sin;
+  p.cosAlpha = trig.cos;
+  p.tanAlpha = trig.tan;
   p.delta = link.H < -1.5f ? 0.72f * ownPow(std::fabs(link.H), 0.83f) : 1.0f;
 
   const float U = hour.plume.U;

@@ -74,7 +74,9 @@ bool decimalTo(std::string_view text, Real& out) {
 bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // to_chars of value in format to precision; longest bounds the text for a
-// precision too large for the first buffer.
+// precision too large for the first buffer. to_chars with a precision is
+// specified to write what printf writes with the same precision; a negative
+// precision is printf's default of six.
 std::string charsOf(double value, std::chars_format format, int precision, std::size_t longest) {
   char buffer[128];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
@@ -104,9 +106,6 @@ std::size_t leadingNumber(std::string_view text, double& out) {
   out = negative ? -magnitude : magnitude;
   return static_cast<std::size_t>(end - text.data());
 }
-
-// to_chars with a precision is specified to write what printf writes with
-// the same precision; a negative precision is printf's default of six.
 
 std::string significantText(double value, int digits) {
   // "-" d "." (digits - 1 more) "e-308"

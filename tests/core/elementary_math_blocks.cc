@@ -190,9 +190,9 @@ float oneAtATime(MathFunction f, float x, float y) {
     case MathFunction::sin: return ownSin(x);
     case MathFunction::cos: return ownCos(x);
     // The angle's functions in double, rounded to float, as the program takes them.
-    case MathFunction::sinOfAlpha: return sinToFloat(x);
-    case MathFunction::cosOfAlpha: return cosToFloat(x);
-    case MathFunction::tanOfAlpha: return tanToFloat(x);
+    case MathFunction::sinOfAlpha: return trigonometryToFloat(x).sin;
+    case MathFunction::cosOfAlpha: return trigonometryToFloat(x).cos;
+    case MathFunction::tanOfAlpha: return trigonometryToFloat(x).tan;
   }
   return 0;
 }

@@ -90,9 +90,10 @@ TEST(PreciseMath, QuickFormsGiveThePreciseOnesBits) {
   double worstTan = 0;
   const auto check = [&](double x) {
     const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
-    differ += !same(sinToFloat(x), static_cast<float>(preciseSin(x)));
-    differ += !same(cosToFloat(x), static_cast<float>(preciseCos(x)));
-    differ += !same(tanToFloat(x), static_cast<float>(preciseTan(x)));
+    const AngleTrigonometry quick = trigonometryToFloat(x);
+    differ += !same(quick.sin, static_cast<float>(preciseSin(x)));
+    differ += !same(quick.cos, static_cast<float>(preciseCos(x)));
+    differ += !same(quick.tan, static_cast<float>(preciseTan(x)));
     if (x > 0 && x < 1.5707963267948966)
       worstTan = std::fmax(worstTan, std::fabs(quickTan(x) / preciseTan(x) - 1));
   };
