@@ -76,6 +76,45 @@ HWY_INLINE VF splat(float v) { return hn::Set(DF(), v); }
 HWY_INLINE VD splat(double v) { return hn::Set(DD(), v); }
 HWY_INLINE VI splat(int v) { return hn::Set(DI(), v); }
 
+// The walk's lanes: on the narrower instruction sets whole float vectors,
+// twice the lanes of a double vector, their few double steps taken a half
+// at a time; elsewhere (one lane, AVX-512's sixteen floats, scalable
+// vectors) those of the other stages. The functions below give a walk
+// vector's lower and upper lanes (as floats, ints or doubles, and as double
+// masks) and join two halves into one; where the walk's lanes are a double
+// vector's, the lower lanes are all of them and the upper are not used.
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_NEON
+constexpr bool kWideWalk = true;
+using DW = hn::Twice<DF>;
+using DWI = hn::RebindToSigned<DW>;
+using VW = hn::Vec<DW>;
+using VWI = hn::Vec<DWI>;
+using MW = hn::Mask<DW>;
+HWY_INLINE VF lowerSingles(VW v) { return hn::LowerHalf(DF(), v); }
+HWY_INLINE VF upperSingles(VW v) { return hn::UpperHalf(DF(), v); }
+HWY_INLINE VW joinedSingles(VF lower, VF upper) { return hn::Combine(DW(), upper, lower); }
+HWY_INLINE VI lowerInts(VWI v) { return hn::LowerHalf(DI(), v); }
+HWY_INLINE VI upperInts(VWI v) { return hn::UpperHalf(DI(), v); }
+HWY_INLINE MF lowerSingleMask(MW m) { return hn::MaskFromVec(lowerSingles(hn::VecFromMask(DW(), m))); }
+HWY_INLINE MF upperSingleMask(MW m) { return hn::MaskFromVec(upperSingles(hn::VecFromMask(DW(), m))); }
+#else
+constexpr bool kWideWalk = false;
+using DW = DF;
+using DWI = DI;
+using VW = VF;
+using VWI = VI;
+using MW = MF;
+HWY_INLINE VF lowerSingles(VW v) { return v; }
+HWY_INLINE VF upperSingles(VW v) { return v; }
+HWY_INLINE VW joinedSingles(VF lower, VF /*upper*/) { return lower; }
+HWY_INLINE VI lowerInts(VWI v) { return v; }
+HWY_INLINE VI upperInts(VWI v) { return v; }
+HWY_INLINE MF lowerSingleMask(MW m) { return m; }
+HWY_INLINE MF upperSingleMask(MW /*m*/) { return hn::FirstN(DF(), 0); }
+#endif
+// The most float lanes of any walk, for arrays that hold a walk vector's worth.
+constexpr int kMaxWalkLanes = HWY_MAX_BYTES / sizeof(float);
+
 // The lanes before count.
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
 
@@ -84,25 +123,68 @@ HWY_INLINE int laneCount(MF m) { return static_cast<int>(hn::CountTrue(DF(), m))
 
 // std::min(a, b) and std::max(a, b) lane by lane, with their answers for a
 // value that is not a number.
-HWY_INLINE VF lesserOf(VF a, VF b) { return hn::IfThenElse(hn::Lt(b, a), b, a); }
-HWY_INLINE VF greaterOf(VF a, VF b) { return hn::IfThenElse(hn::Lt(a, b), b, a); }
+template <class V>
+HWY_INLINE V lesserOf(V a, V b) {
+  return hn::IfThenElse(hn::Lt(b, a), b, a);
+}
+template <class V>
+HWY_INLINE V greaterOf(V a, V b) {
+  return hn::IfThenElse(hn::Lt(a, b), b, a);
+}
 
 // Whether each lane is infinite.
 HWY_INLINE MF infinite(VF v) { return hn::Eq(hn::Abs(v), splat(__builtin_inff())); }
 
-// The kept lanes of v written to to[at], to[at + 1], ... in lane order;
-// up to a vector's lanes from at may be written. Returns how many were kept.
-template <class D>
-HWY_INLINE int appendKept(hn::TFromD<D>* to, int at, MF kept, hn::Vec<D> v) {
+// For each mask of up to eight lanes (bit i for lane i), the lanes set in
+// it in order, then the others: the order that moves the kept lanes of a
+// vector to its front.
+struct KeptFirst {
+  alignas(32) std::int32_t lane[256][8];
+  constexpr KeptFirst() : lane() {
+    for (int bits = 0; bits < 256; ++bits) {
+      int at = 0;
+      for (int i = 0; i < 8; ++i)
+        if ((bits >> i) & 1) lane[bits][at++] = i;
+      for (int i = 0; i < 8; ++i)
+        if (!((bits >> i) & 1)) lane[bits][at++] = i;
+    }
+  }
+};
+constexpr KeptFirst kKeptFirst;
+
+// The kept lanes of v (kept a float mask of the same lanes) written to
+// to[at], to[at + 1], ... in lane order; up to a vector's lanes from at may
+// be written. Returns how many were kept. AVX-512 and scalable vectors
+// compress in one instruction; elsewhere the lanes are put in order by the
+// table above (Highway's own compress would copy its table to the stack at
+// every call).
+template <class D, class M>
+HWY_INLINE int appendKept(hn::TFromD<D>* to, int at, M kept, hn::Vec<D> v) {
   const D d;
-  return static_cast<int>(hn::CompressStore(v, hn::RebindMask(d, kept), d, to + at));
+  const hn::Rebind<float, D> df;
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_SCALAR || HWY_HAVE_SCALABLE
+  (void)df;
+  if constexpr (sizeof(hn::TFromD<D>) == 8) {
+    return static_cast<int>(hn::CompressStore(v, doubleMask(kept), d, to + at));
+  } else {
+    return static_cast<int>(hn::CompressStore(v, hn::RebindMask(d, kept), d, to + at));
+  }
+#else
+  static_assert(hn::MaxLanes(D()) <= 8, "the order table holds eight lanes");
+  std::uint8_t bits[8] = {};
+  hn::StoreMaskBits(df, kept, bits);
+  const auto order = hn::LoadU(hn::Rebind<std::int32_t, D>(), kKeptFirst.lane[bits[0]]);
+  if constexpr (sizeof(hn::TFromD<D>) == 8) {
+    hn::StoreU(hn::TableLookupLanes(v, hn::IndicesFromVec(d, hn::PromoteTo(hn::RebindToSigned<D>(), order))), d, to + at);
+  } else {
+    hn::StoreU(hn::TableLookupLanes(v, hn::IndicesFromVec(d, hn::BitCast(hn::RebindToSigned<D>(), order))), d, to + at);
+  }
+  return static_cast<int>(hn::CountTrue(df, kept));
+#endif
 }
 HWY_INLINE int appendKept(float* to, int at, MF kept, VF v) { return appendKept<DF>(to, at, kept, v); }
 HWY_INLINE int appendKept(std::int32_t* to, int at, MF kept, VI v) { return appendKept<DI>(to, at, kept, v); }
-HWY_INLINE int appendKept(double* to, int at, MF kept, VD v) {
-  const DD dd;
-  return static_cast<int>(hn::CompressStore(v, doubleMask(kept), dd, to + at));
-}
+HWY_INLINE int appendKept(double* to, int at, MF kept, VD v) { return appendKept<DD>(to, at, kept, v); }
 
 // The kept lanes as an int vector (all bits set where kept), to be stored.
 HWY_INLINE VI laneFlags(MF m) { return hn::BitCast(DI(), hn::VecFromMask(DF(), m)); }

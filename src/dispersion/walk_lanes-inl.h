@@ -22,34 +22,50 @@ HWY_BEFORE_NAMESPACE();
 namespace tarnwick {
 namespace HWY_NAMESPACE {
 
+// The walk's float vectors, int vectors and masks (DW, lane_basics-inl.h).
+HWY_INLINE VW wsplat(float v) { return hn::Set(DW(), v); }
+HWY_INLINE VWI wsplat(int v) { return hn::Set(DWI(), v); }
+HWY_INLINE bool anyOf(MW m) { return !hn::AllFalse(DW(), m); }
+HWY_INLINE int countOf(MW m) { return static_cast<int>(hn::CountTrue(DW(), m)); }
+HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
+HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
+HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
+
 // The ladder's ends at index k lane by lane (k taken modulo the ladder's
 // size, so that lanes out of use read within it).
-HWY_INLINE VF endsAt(const ElementLadder& ladder, VI k) {
-  return hn::GatherIndex(DF(), ladder.ends, hn::And(k, splat(kLadderSize - 1)));
+HWY_INLINE VW endsAt(const ElementLadder& ladder, VWI k) {
+  return hn::GatherIndex(DW(), ladder.ends, hn::And(k, wsplat(kLadderSize - 1)));
 }
 
 // endsShortOf (element_ladder.h) lane by lane on an ascending ladder: the
 // last end at most the near end, found by halving the ladder in every lane
 // at once (0 where the first end is beyond it or it is not a number, as no
 // comparison then holds).
-HWY_INLINE VI endsShortOfLanes(const ElementLadder& ladder, VF nearEnd) {
-  VI k = splat(0);
+HWY_INLINE VWI endsShortOfLanes(const ElementLadder& ladder, VW nearEnd) {
+  VWI k = wsplat(0);
   for (int step = kLadderSize / 2; step > 0; step /= 2) {
-    const VI further = hn::Add(k, splat(step));
-    k = hn::IfThenElse(hn::RebindMask(DI(), hn::Le(hn::GatherIndex(DF(), ladder.ends, further), nearEnd)), further, k);
+    const VWI further = hn::Add(k, wsplat(step));
+    k = hn::IfThenElse(intMask(hn::Le(hn::GatherIndex(DW(), ladder.ends, further), nearEnd)), further, k);
   }
   return k;
+}
+
+// g^k lane by lane, a double vector's lanes at a time.
+HWY_INLINE VW growthPowers(float g, VWI k) {
+  const VW kf = hn::ConvertTo(DW(), k);
+  const VF lower = powLanes(DF(), splat(g), lowerSingles(kf));
+  return joinedSingles(lower, kWideWalk ? powLanes(DF(), splat(g), upperSingles(kf)) : lower);
 }
 
 // The far end of element k in sense dir, from its near end e1, lane by
 // lane where wanted: the ladder's end k + 1, or past the ladder's last end
 // e1 + W dir g^k.
-HWY_INLINE VF farEnd(const ElementLadder& ladder, MF wanted, VF dir, VI k, VF e1) {
-  const VF e2 = hn::Mul(dir, endsAt(ladder, hn::Add(k, splat(1))));
-  const MF beyondLadder = hn::And(wanted, floatMaskOfInts(hn::Gt(hn::Add(k, splat(1)), splat(kLadderSize - 1))));
-  if (!anyLane(beyondLadder)) return e2;
-  const VF gk = powLanes(DF(), splat(ladder.g), hn::ConvertTo(DF(), k));
-  return hn::IfThenElse(beyondLadder, hn::Add(e1, hn::Mul(hn::Mul(splat(ladder.W), dir), gk)), e2);
+HWY_INLINE VW farEnd(const ElementLadder& ladder, MW wanted, VW dir, VWI k, VW e1) {
+  const VW e2 = hn::Mul(dir, endsAt(ladder, hn::Add(k, wsplat(1))));
+  const MW beyondLadder = hn::And(wanted, maskOfInts(hn::Gt(hn::Add(k, wsplat(1)), wsplat(kLadderSize - 1))));
+  if (!anyOf(beyondLadder)) return e2;
+  const VW gk = growthPowers(ladder.g, k);
+  return hn::IfThenElse(beyondLadder, hn::Add(e1, hn::Mul(hn::Mul(wsplat(ladder.W), dir), gk)), e2);
 }
 
 // What the walks have in common: the receptors in order (their link ends,
@@ -57,23 +73,23 @@ HWY_INLINE VF farEnd(const ElementLadder& ladder, MF wanted, VF dir, VI k, VF e1
 // room for a vector's load past the last), and the elements placed and
 // taken so far.
 struct WalkReceptors {
-  alignas(64) float uDn[kMaxReceptors + kMaxLanes];
-  alignas(64) float uUp[kMaxReceptors + kMaxLanes];
-  alignas(64) double pTan[kMaxReceptors + kMaxLanes];
+  alignas(64) float uDn[kMaxReceptors + kMaxWalkLanes];
+  alignas(64) float uUp[kMaxReceptors + kMaxWalkLanes];
+  alignas(64) double pTan[kMaxReceptors + kMaxWalkLanes];
   // The first phase's first element (its sense from uUp), and the downwind
   // phase's, for a walk that turns downwind.
-  alignas(64) std::int32_t k[kMaxReceptors + kMaxLanes], kDown[kMaxReceptors + kMaxLanes];
-  alignas(64) float e1[kMaxReceptors + kMaxLanes], e2[kMaxReceptors + kMaxLanes];
-  alignas(64) float e1Down[kMaxReceptors + kMaxLanes], e2Down[kMaxReceptors + kMaxLanes];
+  alignas(64) std::int32_t k[kMaxReceptors + kMaxWalkLanes], kDown[kMaxReceptors + kMaxWalkLanes];
+  alignas(64) float e1[kMaxReceptors + kMaxWalkLanes], e2[kMaxReceptors + kMaxWalkLanes];
+  alignas(64) float e1Down[kMaxReceptors + kMaxWalkLanes], e2Down[kMaxReceptors + kMaxWalkLanes];
 };
 
-HWY_INLINE VF senseOf(VF uUp) { return hn::IfThenElse(hn::Gt(uUp, splat(0.0f)), splat(1.0f), splat(-1.0f)); }
+HWY_INLINE VW senseOf(VW uUp) { return hn::IfThenElse(hn::Gt(uUp, wsplat(0.0f)), wsplat(1.0f), wsplat(-1.0f)); }
 
 // Each receptor's link ends and the first elements of its phases.
 HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorSetup* setups, int count,
                                WalkReceptors& r) {
-  const DF df;
-  const int lanes = static_cast<int>(hn::Lanes(df));
+  const DW dw;
+  const int lanes = static_cast<int>(hn::Lanes(dw));
   for (int i = 0; i < count + lanes; ++i) {
     const bool receptor = i < count;
     r.uDn[i] = receptor ? setups[i].uDn : 0.0f;
@@ -87,26 +103,26 @@ HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorSetup*
       r.kDown[i] = endsShortOf(ladder, -r.uUp[i]);
     }
   for (int i = 0; i < count; i += lanes) {
-    const VF uUp = hn::Load(df, r.uUp + i);
-    const VF dir = senseOf(uUp);
-    VI k, kDown;
+    const VW uUp = hn::Load(dw, r.uUp + i);
+    const VW dir = senseOf(uUp);
+    VWI k, kDown;
     if (ladder.ascending) {
-      k = endsShortOfLanes(ladder, hn::IfThenElse(hn::Gt(uUp, splat(0.0f)), hn::Load(df, r.uDn + i), hn::Neg(uUp)));
+      k = endsShortOfLanes(ladder, hn::IfThenElse(hn::Gt(uUp, wsplat(0.0f)), hn::Load(dw, r.uDn + i), hn::Neg(uUp)));
       kDown = endsShortOfLanes(ladder, hn::Neg(uUp));
-      hn::Store(k, DI(), r.k + i);
-      hn::Store(kDown, DI(), r.kDown + i);
+      hn::Store(k, DWI(), r.k + i);
+      hn::Store(kDown, DWI(), r.kDown + i);
     } else {
-      k = hn::Load(DI(), r.k + i);
-      kDown = hn::Load(DI(), r.kDown + i);
+      k = hn::Load(DWI(), r.k + i);
+      kDown = hn::Load(DWI(), r.kDown + i);
     }
-    const VF e1 = hn::IfThenElse(floatMaskOfInts(hn::Eq(k, splat(0))), splat(0.0f), hn::Mul(dir, endsAt(ladder, k)));
-    const VF e1Down = hn::IfThenElse(floatMaskOfInts(hn::Eq(kDown, splat(0))), splat(0.0f),
-                                     hn::Mul(splat(-1.0f), endsAt(ladder, kDown)));
-    const MF all = hn::FirstN(df, hn::Lanes(df));
-    hn::Store(e1, df, r.e1 + i);
-    hn::Store(farEnd(ladder, all, dir, k, e1), df, r.e2 + i);
-    hn::Store(e1Down, df, r.e1Down + i);
-    hn::Store(farEnd(ladder, all, splat(-1.0f), kDown, e1Down), df, r.e2Down + i);
+    const VW e1 = hn::IfThenElse(maskOfInts(hn::Eq(k, wsplat(0))), wsplat(0.0f), hn::Mul(dir, endsAt(ladder, k)));
+    const VW e1Down = hn::IfThenElse(maskOfInts(hn::Eq(kDown, wsplat(0))), wsplat(0.0f),
+                                     hn::Mul(wsplat(-1.0f), endsAt(ladder, kDown)));
+    const MW all = hn::FirstN(dw, hn::Lanes(dw));
+    hn::Store(e1, dw, r.e1 + i);
+    hn::Store(farEnd(ladder, all, dir, k, e1), dw, r.e2 + i);
+    hn::Store(e1Down, dw, r.e1Down + i);
+    hn::Store(farEnd(ladder, all, wsplat(-1.0f), kDown, e1Down), dw, r.e2Down + i);
   }
 }
 
@@ -125,17 +141,17 @@ struct IdleRanks {
 constexpr IdleRanks kIdleRanks;
 
 // Each idle lane's rank among the idle lanes (the others' is of no use).
-HWY_INLINE VI idleRanks(MF idle) {
-  const DF df;
-  const DI di;
-  const int lanes = static_cast<int>(hn::Lanes(df));
+HWY_INLINE VWI idleRanks(MW idle) {
+  const DW dw;
+  const DWI di;
+  const int lanes = static_cast<int>(hn::Lanes(dw));
   if (lanes <= 8) {
     std::uint8_t bits[8] = {};
-    hn::StoreMaskBits(df, idle, bits);
+    hn::StoreMaskBits(dw, idle, bits);
     return hn::LoadU(di, kIdleRanks.rank[bits[0]]);
   }
-  alignas(64) std::int32_t ranks[kMaxLanes], flags[kMaxLanes];
-  hn::Store(laneFlags(idle), di, flags);
+  alignas(64) std::int32_t ranks[kMaxWalkLanes], flags[kMaxWalkLanes];
+  hn::Store(hn::BitCast(di, hn::VecFromMask(dw, idle)), di, flags);
   for (int i = 0, before = 0; i < lanes; ++i) {
     ranks[i] = before;
     before += flags[i] != 0;
@@ -145,17 +161,13 @@ HWY_INLINE VI idleRanks(MF idle) {
 
 // The values from[0], from[1], ... in the lanes of the given ranks: lane i
 // takes from[rank i].
-HWY_INLINE VF takenInRank(const float* from, VI rank) {
-  const DF df;
-  return hn::TableLookupLanes(hn::LoadU(df, from), hn::IndicesFromVec(df, rank));
+HWY_INLINE VW takenInRank(const float* from, VWI rank) {
+  const DW dw;
+  return hn::TableLookupLanes(hn::LoadU(dw, from), hn::IndicesFromVec(dw, rank));
 }
-HWY_INLINE VI takenInRank(const std::int32_t* from, VI rank) {
-  const DI di;
+HWY_INLINE VWI takenInRank(const std::int32_t* from, VWI rank) {
+  const DWI di;
   return hn::TableLookupLanes(hn::LoadU(di, from), hn::IndicesFromVec(di, rank));
-}
-HWY_INLINE VD takenInRank(const double* from, VI rank) {
-  const DD dd;
-  return hn::TableLookupLanes(hn::LoadU(dd, from), hn::IndicesFromVec(dd, hn::PromoteTo(DI64(), rank)));
 }
 
 // For a float m, m > limit exactly when m > atMost(limit), the largest
@@ -174,128 +186,136 @@ HWY_INLINE float atLeast(double limit) {
 // WalkLanes (element_lanes.h).
 int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* setups, int count,
               PlacedBuffer& placed, bool* capped, long long& taken) {
-  const DF df;
+  const DW dw;
+  const DWI di;
   WalkReceptors r;
   startReceptors(ladder, setups, count, r);
   for (int i = 0; i < count; ++i) capped[i] = false;
   int nextReceptor = 0, placedCount = 0;
   long long takenHere = 0;
-  const VF aboveAlpha = splat(atMost(link.mAlphaAbove)), belowAlpha = splat(atLeast(link.mAlphaBelow));
+  const VW aboveAlpha = wsplat(atMost(link.mAlphaAbove)), belowAlpha = wsplat(atLeast(link.mAlphaBelow));
 
-  // Each lane's walk: whose receptor, its link ends and p tan(alpha), the
-  // element between e1 and e2, element k of the phase in sense dir and the
-  // phaseTaken-th of it; a walk that turns downwind takes where that phase
-  // starts from its receptor's.
-  MF active = hn::FirstN(df, 0), turning = active;
-  VI receptor = splat(0), k = splat(0), phaseTaken = splat(0);
-  VF uDn = splat(0.0f), uUp = uDn, dir = uDn, e1 = uDn, e2 = uDn;
-  VD pTan = splat(0.0);
+  // Each lane's walk: whose receptor, its link ends and p tan(alpha) (in
+  // the lower and upper lanes' doubles), the element between e1 and e2,
+  // element k of the phase in sense dir and the phaseTaken-th of it; a
+  // walk that turns downwind takes where that phase starts from its
+  // receptor's.
+  MW active = noLanes(), turning = active;
+  VWI receptor = wsplat(0), k = wsplat(0), phaseTaken = wsplat(0);
+  VW uDn = wsplat(0.0f), uUp = uDn, dir = uDn, e1 = uDn, e2 = uDn;
+  VD pTanLower = splat(0.0), pTanUpper = splat(0.0);
   for (;;) {
     // The lanes whose walks have ended take up the next receptors' walks,
     // and the lanes whose walks turn downwind start the downwind phase.
-    const MF idle = hn::Not(active);
-    if (anyLane(idle) && nextReceptor < count) {
+    const MW idle = hn::Not(active);
+    if (anyOf(idle) && nextReceptor < count) {
       // The idle lanes take up the next receptors in lane order.
-      const VI rank = idleRanks(idle);
-      const hn::Mask<DI> idleI = hn::RebindMask(DI(), idle);
-      receptor = hn::IfThenElse(idleI, hn::Add(rank, splat(nextReceptor)), receptor);
-      const MF taking = hn::And(idle, floatMaskOfInts(hn::Lt(receptor, splat(count))));
-      const hn::Mask<DI> takingI = hn::RebindMask(DI(), taking);
+      const VWI rank = idleRanks(idle);
+      receptor = hn::IfThenElse(intMask(idle), hn::Add(rank, wsplat(nextReceptor)), receptor);
+      const MW taking = hn::And(idle, maskOfInts(hn::Lt(receptor, wsplat(count))));
+      const hn::Mask<DWI> takingI = intMask(taking);
       const int at = nextReceptor;
       uDn = hn::IfThenElse(taking, takenInRank(r.uDn + at, rank), uDn);
       uUp = hn::IfThenElse(taking, takenInRank(r.uUp + at, rank), uUp);
-      pTan = hn::IfThenElse(doubleMask(taking), takenInRank(r.pTan + at, rank), pTan);
+      pTanLower = hn::IfThenElse(doubleMask(lowerSingleMask(taking)), gatherDoubles(r.pTan, lowerInts(receptor)), pTanLower);
+      if (kWideWalk)
+        pTanUpper = hn::IfThenElse(doubleMask(upperSingleMask(taking)), gatherDoubles(r.pTan, upperInts(receptor)), pTanUpper);
       k = hn::IfThenElse(takingI, takenInRank(r.k + at, rank), k);
       e1 = hn::IfThenElse(taking, takenInRank(r.e1 + at, rank), e1);
       e2 = hn::IfThenElse(taking, takenInRank(r.e2 + at, rank), e2);
       dir = hn::IfThenElse(taking, senseOf(uUp), dir);
-      phaseTaken = hn::IfThenElse(takingI, splat(0), phaseTaken);
-      nextReceptor += laneCount(taking);
+      phaseTaken = hn::IfThenElse(takingI, wsplat(0), phaseTaken);
+      nextReceptor += countOf(taking);
       active = hn::Or(active, taking);
     }
-    if (anyLane(turning)) {
-      const hn::Mask<DI> turningI = hn::RebindMask(DI(), turning);
-      const VI turned = hn::IfThenElse(turningI, receptor, splat(0));
-      dir = hn::IfThenElse(turning, splat(-1.0f), dir);
-      k = hn::IfThenElse(turningI, hn::GatherIndex(DI(), r.kDown, turned), k);
-      e1 = hn::IfThenElse(turning, hn::GatherIndex(df, r.e1Down, turned), e1);
-      e2 = hn::IfThenElse(turning, hn::GatherIndex(df, r.e2Down, turned), e2);
-      phaseTaken = hn::IfThenElse(turningI, splat(0), phaseTaken);
-      turning = hn::FirstN(df, 0);
+    if (anyOf(turning)) {
+      const hn::Mask<DWI> turningI = intMask(turning);
+      const VWI turned = hn::IfThenElse(turningI, receptor, wsplat(0));
+      dir = hn::IfThenElse(turning, wsplat(-1.0f), dir);
+      k = hn::IfThenElse(turningI, hn::GatherIndex(di, r.kDown, turned), k);
+      e1 = hn::IfThenElse(turning, hn::GatherIndex(dw, r.e1Down, turned), e1);
+      e2 = hn::IfThenElse(turning, hn::GatherIndex(dw, r.e2Down, turned), e2);
+      phaseTaken = hn::IfThenElse(turningI, wsplat(0), phaseTaken);
+      turning = noLanes();
     }
     // A walk that reaches the cap ends, its receptor's sum not a number.
-    const MF atCap = hn::And(active, floatMaskOfInts(hn::Eq(phaseTaken, splat(kMaxPhaseElements))));
-    if (anyLane(atCap)) {
-      alignas(64) std::int32_t index[kMaxLanes], flags[kMaxLanes];
-      hn::Store(receptor, DI(), index);
-      hn::Store(laneFlags(atCap), DI(), flags);
-      for (size_t i = 0; i < hn::Lanes(df); ++i)
+    const MW atCap = hn::And(active, maskOfInts(hn::Eq(phaseTaken, wsplat(kMaxPhaseElements))));
+    if (anyOf(atCap)) {
+      alignas(64) std::int32_t index[kMaxWalkLanes], flags[kMaxWalkLanes];
+      hn::Store(receptor, di, index);
+      hn::Store(hn::BitCast(di, hn::VecFromMask(dw, atCap)), di, flags);
+      for (size_t i = 0; i < hn::Lanes(dw); ++i)
         if (flags[i] != 0) capped[index[i]] = true;
       active = hn::AndNot(atCap, active);
     }
-    if (!anyLane(active)) {
+    if (!anyOf(active)) {
       if (nextReceptor < count) continue;
       break;
     }
 
     // Upwind: skipped when entirely beyond the downwind end; clipped to the
     // link, and the phase's last, when it reaches the upwind end.
-    const MF upwind = hn::And(active, hn::Gt(dir, splat(0.0f)));
-    const MF skipUp = hn::And(hn::Ge(uDn, e1), hn::Ge(uDn, e2));
-    const MF clipUp = hn::AndNot(hn::And(hn::Gt(e1, uDn), hn::Lt(e2, uUp)), hn::AndNot(skipUp, upwind));
-    VF n1 = hn::IfThenElse(clipUp, greaterOf(uDn, e1), e1);
-    const MF phaseEnds = hn::And(clipUp, hn::Ge(e2, uUp));
-    VF n2 = hn::IfThenElse(clipUp, lesserOf(e2, uUp), e2);
+    const MW upwind = hn::And(active, hn::Gt(dir, wsplat(0.0f)));
+    const MW skipUp = hn::And(hn::Ge(uDn, e1), hn::Ge(uDn, e2));
+    const MW clipUp = hn::AndNot(hn::And(hn::Gt(e1, uDn), hn::Lt(e2, uUp)), hn::AndNot(skipUp, upwind));
+    VW n1 = hn::IfThenElse(clipUp, greaterOf(uDn, e1), e1);
+    const MW phaseEnds = hn::And(clipUp, hn::Ge(e2, uUp));
+    VW n2 = hn::IfThenElse(clipUp, lesserOf(e2, uUp), e2);
     // Downwind: skipped when entirely beyond the upwind end; clipped, and
     // the walk's last, when it reaches the downwind end.
-    const MF downwind = hn::AndNot(upwind, active);
-    const MF skipDown = hn::And(hn::Ge(n1, uUp), hn::Ge(n2, uUp));
-    const MF clipDown = hn::AndNot(hn::And(hn::Lt(n1, uUp), hn::Gt(n2, uDn)), hn::AndNot(skipDown, downwind));
+    const MW downwind = hn::AndNot(upwind, active);
+    const MW skipDown = hn::And(hn::Ge(n1, uUp), hn::Ge(n2, uUp));
+    const MW clipDown = hn::AndNot(hn::And(hn::Lt(n1, uUp), hn::Gt(n2, uDn)), hn::AndNot(skipDown, downwind));
     n1 = hn::IfThenElse(clipDown, lesserOf(uUp, n1), n1);
-    const MF lastElement = hn::And(clipDown, hn::Le(n2, uDn));
+    const MW lastElement = hn::And(clipDown, hn::Le(n2, uDn));
     n2 = hn::IfThenElse(clipDown, greaterOf(n2, uDn), n2);
-    const VF stepDir = hn::IfThenElse(phaseEnds, splat(-1.0f), dir);
-    const MF evaluated = hn::Or(hn::AndNot(skipUp, upwind), hn::AndNot(skipDown, downwind));
-    takenHere += laneCount(evaluated);
+    const VW stepDir = hn::IfThenElse(phaseEnds, wsplat(-1.0f), dir);
+    const MW evaluated = hn::Or(hn::AndNot(skipUp, upwind), hn::AndNot(skipDown, downwind));
+    takenHere += countOf(evaluated);
 
     // placeElement
-    const VF m = hn::Mul(hn::Abs(hn::Sub(n2, n1)), splat(0.5f));
-    const VF c = hn::Mul(hn::Add(n1, n2), splat(0.5f));
-    const MF above = hn::Gt(m, aboveAlpha), below = hn::Lt(m, belowAlpha);
-    MF atLeast = above;  // alpha >= beta
-    const MF near = hn::AndNot(hn::Or(above, below), evaluated);
-    if (anyLane(near)) {
-      const VD beta = widen(atanLanes(df, hn::Div(splat(link.w), m)));
-      atLeast = hn::Or(atLeast, hn::And(near, floatMask(hn::Ge(splat(link.alphaD), beta))));
+    const VW m = hn::Mul(hn::Abs(hn::Sub(n2, n1)), wsplat(0.5f));
+    const VW c = hn::Mul(hn::Add(n1, n2), wsplat(0.5f));
+    const MW above = hn::Gt(m, aboveAlpha), below = hn::Lt(m, belowAlpha);
+    MW atLeast = above;  // alpha >= beta
+    const MW near = hn::AndNot(hn::Or(above, below), evaluated);
+    if (anyOf(near)) {
+      // alpha is a float, so comparing it with the float beta in double
+      // precision is comparing them in single.
+      const VW beta = atanLanes(dw, hn::Div(wsplat(link.w), m));
+      atLeast = hn::Or(atLeast, hn::And(near, hn::Ge(wsplat(link.alpha), beta)));
     }
-    const VF chord = hn::IfThenElse(atLeast, splat(link.wOverSin), hn::Div(m, splat(link.cosAlpha)));
-    const VF x = narrow(hn::Mul(hn::Add(widen(c), pTan), splat(link.cosAlphaD)));
-    const MF behind = hn::Le(x, hn::Neg(chord));
+    const VW chord = hn::IfThenElse(atLeast, wsplat(link.wOverSin), hn::Div(m, wsplat(link.cosAlpha)));
+    const VD cosAlphaD = splat(link.cosAlphaD);
+    const VF xLower = narrow(hn::Mul(hn::Add(widen(lowerSingles(c)), pTanLower), cosAlphaD));
+    const VW x = joinedSingles(
+        xLower, kWideWalk ? narrow(hn::Mul(hn::Add(widen(upperSingles(c)), pTanUpper), cosAlphaD)) : xLower);
+    const MW behind = hn::Le(x, hn::Neg(chord));
 
-    if (placedCount + kMaxLanes > placed.capacity) placed.grow(placed, placedCount + kMaxLanes);
-    const MF placing = hn::AndNot(behind, evaluated);
+    if (placedCount + kMaxWalkLanes > placed.capacity) placed.grow(placed, placedCount + kMaxWalkLanes);
+    const MW placing = hn::AndNot(behind, evaluated);
     const PlacedElements& to = placed.elements;
-    appendKept(to.m, placedCount, placing, m);
-    appendKept(to.c, placedCount, placing, c);
-    appendKept(to.chord, placedCount, placing, chord);
-    appendKept(to.x, placedCount, placing, x);
-    placedCount += appendKept(to.receptor, placedCount, placing, receptor);
+    appendKept<DW>(to.m, placedCount, placing, m);
+    appendKept<DW>(to.c, placedCount, placing, c);
+    appendKept<DW>(to.chord, placedCount, placing, chord);
+    appendKept<DW>(to.x, placedCount, placing, x);
+    placedCount += appendKept<DWI>(to.receptor, placedCount, placing, receptor);
     // A downwind element behind the receptor ends the walk, as does the
     // walk's last element; the upwind phase's last ends the walk where the
     // link does not reach downwind, and starts the downwind phase elsewhere.
-    const MF ends = hn::Or(hn::And(behind, hn::Lt(stepDir, splat(0.0f))), hn::AndNot(behind, lastElement));
+    const MW ends = hn::Or(hn::And(behind, hn::Lt(stepDir, wsplat(0.0f))), hn::AndNot(behind, lastElement));
     active = hn::AndNot(hn::And(evaluated, ends), active);
-    const MF phaseEnded = hn::And(active, phaseEnds);
-    active = hn::AndNot(hn::And(phaseEnded, hn::Ge(uDn, splat(0.0f))), active);
+    const MW phaseEnded = hn::And(active, phaseEnds);
+    active = hn::AndNot(hn::And(phaseEnded, hn::Ge(uDn, wsplat(0.0f))), active);
     turning = hn::And(active, phaseEnds);
-    const MF stepping = hn::AndNot(phaseEnds, active);
-    const hn::Mask<DI> steppingI = hn::RebindMask(DI(), stepping);
+    const MW stepping = hn::AndNot(phaseEnds, active);
+    const hn::Mask<DWI> steppingI = intMask(stepping);
     // Only the last element of a phase is clipped, so n2 is still the unclipped end.
-    k = hn::IfThenElse(steppingI, hn::Add(k, splat(1)), k);
+    k = hn::IfThenElse(steppingI, hn::Add(k, wsplat(1)), k);
     e1 = hn::IfThenElse(stepping, n2, n1);
     e2 = hn::IfThenElse(stepping, farEnd(ladder, stepping, stepDir, k, n2), n2);
     dir = stepDir;
-    phaseTaken = hn::IfThenElse(steppingI, hn::Add(phaseTaken, splat(1)), phaseTaken);
+    phaseTaken = hn::IfThenElse(steppingI, hn::Add(phaseTaken, wsplat(1)), phaseTaken);
   }
   taken += takenHere;
   return placedCount;
