@@ -78,7 +78,22 @@ constexpr double kQuickZeroAtOrBelow = em::kPowZeroAtOrBelow - 0x1p-20;
 // lies that near a point halfway between two floats, or outside the normal
 // floats (where a single's last place lies elsewhere).
 template <class DD>
-hn::Mask<DD> mayRoundElsewhere(DD dd, hn::Vec<DD> v) {
+HWY_INLINE hn::Mask<DD> mayRoundElsewhere(DD dd, hn::Vec<DD> v) {
+#if HWY_TARGET != HWY_SCALAR
+  // In double compares and 32-bit integer steps, which every instruction
+  // set has (SSSE3 has no 64-bit compare): normal as a single is 2^-126 <=
+  // |v| < 2^128, and the 29 bits below a single's last place lie in the
+  // low half of the double, whose mask then serves the whole lane.
+  const auto magnitude = hn::Abs(v);
+  const auto normal = hn::And(hn::Ge(magnitude, hn::Set(dd, 0x1p-126)), hn::Lt(magnitude, hn::Set(dd, 0x1p128)));
+  const hn::Repartition<std::int32_t, DD> d32;
+  const auto low = hn::BitCast(d32, v);
+  const auto fromHalfway = hn::Sub(hn::And(low, hn::Set(d32, (1 << 29) - 1)), hn::Set(d32, 1 << 28));
+  const auto move = static_cast<std::int32_t>(kMayMoveBy);
+  const auto near32 = hn::And(hn::Gt(fromHalfway, hn::Set(d32, -move)), hn::Lt(fromHalfway, hn::Set(d32, move)));
+  const auto nearHalfway = hn::MaskFromVec(hn::BitCast(dd, hn::DupEven(hn::VecFromMask(d32, near32))));
+  return hn::Or(hn::Not(normal), nearHalfway);
+#else
   const hn::RebindToSigned<DD> di;
   const auto bits = hn::BitCast(di, v);
   const auto biased = hn::And(hn::ShiftRight<52>(bits), hn::Set(di, 0x7ff));
@@ -87,6 +102,7 @@ hn::Mask<DD> mayRoundElsewhere(DD dd, hn::Vec<DD> v) {
   const auto fromHalfway = hn::Sub(hn::And(bits, hn::Set(di, (std::int64_t{1} << 29) - 1)), hn::Set(di, std::int64_t{1} << 28));
   const auto nearHalfway = hn::And(hn::Gt(fromHalfway, hn::Set(di, -kMayMoveBy)), hn::Lt(fromHalfway, hn::Set(di, kMayMoveBy)));
   return hn::RebindMask(dd, hn::Or(hn::Not(normal), nearHalfway));
+#endif
 }
 
 // The lanes of quick, but f's one-at-a-time results for the unsure lanes,
