@@ -38,15 +38,20 @@ HWY_INLINE VW endsAt(const ElementLadder& ladder, VWI k) {
 }
 
 // endsShortOf (element_ladder.h) lane by lane on an ascending ladder: the
-// last end at most the near end, found by halving the ladder in every lane
-// at once (0 where the first end is beyond it or it is not a number, as no
-// comparison then holds).
+// count of the ends 1 .. 63 at most the near end, which on such a ladder
+// are the first ones (none where the first end is beyond it or it is not a
+// number, as no comparison then holds). The ends 8, 16, ..., 56 give the
+// block of eight that holds the last of them, and that block's ends the
+// rest: fourteen comparisons that do not wait on one another, where
+// halving the ladder would wait on six look-ups in turn.
 HWY_INLINE VWI endsShortOfLanes(const ElementLadder& ladder, VW nearEnd) {
-  VWI k = wsplat(0);
-  for (int step = kLadderSize / 2; step > 0; step /= 2) {
-    const VWI further = hn::Add(k, wsplat(step));
-    k = hn::IfThenElse(intMask(hn::Le(hn::GatherIndex(DW(), ladder.ends, further), nearEnd)), further, k);
-  }
+  static_assert(kLadderSize == 64, "the blocks below take 64 ends");
+  const auto counted = [](MW atMost, int step) { return hn::IfThenElseZero(intMask(atMost), wsplat(step)); };
+  VWI block = wsplat(0);
+  for (int end = 8; end < kLadderSize; end += 8) block = hn::Add(block, counted(hn::Le(wsplat(ladder.ends[end]), nearEnd), 8));
+  VWI k = block;
+  for (int j = 1; j < 8; ++j)
+    k = hn::Add(k, counted(hn::Le(hn::GatherIndex(DW(), ladder.ends, hn::Add(block, wsplat(j))), nearEnd), 1));
   return k;
 }
 
