@@ -327,6 +327,15 @@ TEST_P(LaneSet, WalksAsTheOneAtATimeWalk) {
       }
     } else {
       buildLadder(ladder, s.link.W, s.link.g);
+      // Link ends on the ladder's ends exactly, the first element of a
+      // phase found at every block edge of the ladder.
+      if (site % 3 == 1)
+        for (ReceptorSetup& r : receptors) {
+          if (random() % 2) continue;
+          const float end = ladder.ends[random() % kLadderSize];
+          if (random() % 2) r.uDn = end; else r.uUp = -end;
+          if (!(r.uDn < r.uUp)) std::swap(r.uDn, r.uUp);
+        }
     }
     const Walks want = walkWith(kernels[0], s.link.plume, ladder, receptors);
     for (int i = 0; i < count; ++i) {
