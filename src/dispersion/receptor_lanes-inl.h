@@ -17,25 +17,31 @@ HWY_BEFORE_NAMESPACE();
 namespace tarnwick {
 namespace HWY_NAMESPACE {
 
-// A vector's worth of receptors from places (lanes beyond count repeat the
-// last), set up as setupReceptor sets them up one at a time.
-HWY_INLINE void setupReceptorLanes(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places,
-                                   int count, ReceptorSetup* out) {
+// The receptors' places in columns, and their set-ups in columns, each
+// with room for a vector past the last receptor. The columns are filled for
+// every receptor before any is loaded as a vector (and read back only after
+// every vector is stored): a vector loaded from lanes just written one at a
+// time waits for the writes to reach the cache.
+struct ReceptorPlaceColumns {
+  alignas(64) float X[kMaxReceptors + kMaxLanes], Y[kMaxReceptors + kMaxLanes], Z[kMaxReceptors + kMaxLanes];
+  alignas(64) double s[kMaxReceptors + kMaxLanes], p0[kMaxReceptors + kMaxLanes];
+};
+struct ReceptorSetupColumns {
+  alignas(64) float uDn[kMaxReceptors + kMaxLanes], uUp[kMaxReceptors + kMaxLanes], z[kMaxReceptors + kMaxLanes],
+      hsPlusZ[kMaxReceptors + kMaxLanes], v1HsPlusZ[kMaxReceptors + kMaxLanes], zMinusHs[kMaxReceptors + kMaxLanes],
+      vsZMinusHs[kMaxReceptors + kMaxLanes];
+  alignas(64) double p[kMaxReceptors + kMaxLanes], absP[kMaxReceptors + kMaxLanes], pTan[kMaxReceptors + kMaxLanes],
+      pSquared[kMaxReceptors + kMaxLanes], rampFactor[kMaxReceptors + kMaxLanes];
+};
+
+// A vector's worth of receptors from column index first on, set up as
+// setupReceptor sets them up one at a time.
+HWY_INLINE void setupReceptorLanes(const HourSetup& hour, const LinkSetup& link, const ReceptorPlaceColumns& in,
+                                   int first, ReceptorSetupColumns& out) {
   const DF df;
-  const int lanes = static_cast<int>(hn::Lanes(df));
-  alignas(64) float inX[kMaxLanes], inY[kMaxLanes], inZ[kMaxLanes];
-  alignas(64) double inS[kMaxLanes], inP0[kMaxLanes];
-  for (int i = 0; i < lanes; ++i) {
-    const ReceptorPlace& place = places[i < count ? i : count - 1];
-    inX[i] = place.X;
-    inY[i] = place.Y;
-    inZ[i] = place.Z;
-    inS[i] = place.foot.s;
-    inP0[i] = place.foot.p0;
-  }
   const DD dd;
-  const VF X = hn::Load(df, inX), Y = hn::Load(df, inY), Z = hn::Load(df, inZ);
-  const VD s = hn::Load(dd, inS), p0 = hn::Load(dd, inP0);
+  const VF X = hn::LoadU(df, in.X + first), Y = hn::LoadU(df, in.Y + first), Z = hn::LoadU(df, in.Z + first);
+  const VD s = hn::LoadU(dd, in.s + first), p0 = hn::LoadU(dd, in.p0 + first);
   // Probe point: the receptor moved downwind by its distance from the line (1 m on the line).
   const VF d = hn::IfThenElse(floatMask(hn::Eq(p0, splat(0.0))), splat(1.0f), narrow(p0));
   const VF px = hn::Add(X, hn::Mul(d, splat(hour.cosA))), py = hn::Add(Y, hn::Mul(d, splat(hour.sinA)));
@@ -81,48 +87,54 @@ HWY_INLINE void setupReceptorLanes(const HourSetup& hour, const LinkSetup& link,
   const VF v1HsPlusZ = hn::Mul(splat(hour.plume.v1), hsPlusZ);
   const VF zMinusHs = hn::Sub(z, splat(plume.hs));
   const VF vsZMinusHs = hn::Mul(splat(hour.plume.VS), zMinusHs);
-  const float v1Sqrt2Pi = hour.plume.v1 * kSqrt2Pi;
-
-  alignas(64) float oUDn[kMaxLanes], oUUp[kMaxLanes], oZ[kMaxLanes], oHsPlusZ[kMaxLanes], oV1HsPlusZ[kMaxLanes],
-      oZMinusHs[kMaxLanes], oVsZMinusHs[kMaxLanes];
-  alignas(64) double oP[kMaxLanes], oAbsP[kMaxLanes], oPTan[kMaxLanes], oPSquared[kMaxLanes], oRamp[kMaxLanes];
-  hn::Store(uDn, df, oUDn);
-  hn::Store(uUp, df, oUUp);
-  hn::Store(z, df, oZ);
-  hn::Store(hsPlusZ, df, oHsPlusZ);
-  hn::Store(v1HsPlusZ, df, oV1HsPlusZ);
-  hn::Store(zMinusHs, df, oZMinusHs);
-  hn::Store(vsZMinusHs, df, oVsZMinusHs);
-  hn::Store(p, dd, oP);
-  hn::Store(absP, dd, oAbsP);
-  hn::Store(pTan, dd, oPTan);
-  hn::Store(pSquared, dd, oPSquared);
-  hn::Store(ramp, dd, oRamp);
-  for (int i = 0; i < lanes && i < count; ++i) {
-    ReceptorSetup& r = out[i];
-    r.uDn = oUDn[i];
-    r.uUp = oUUp[i];
-    PlumeReceptor& q = r.plume;
-    q.p = oP[i];
-    q.absP = oAbsP[i];
-    q.pTan = oPTan[i];
-    q.pSquared = oPSquared[i];
-    q.z = oZ[i];
-    q.rampFactor = oRamp[i];
-    q.v1Sqrt2Pi = v1Sqrt2Pi;
-    q.hsPlusZ = oHsPlusZ[i];
-    q.v1HsPlusZ = oV1HsPlusZ[i];
-    q.zMinusHs = oZMinusHs[i];
-    q.vsZMinusHs = oVsZMinusHs[i];
-  }
+  hn::StoreU(uDn, df, out.uDn + first);
+  hn::StoreU(uUp, df, out.uUp + first);
+  hn::StoreU(z, df, out.z + first);
+  hn::StoreU(hsPlusZ, df, out.hsPlusZ + first);
+  hn::StoreU(v1HsPlusZ, df, out.v1HsPlusZ + first);
+  hn::StoreU(zMinusHs, df, out.zMinusHs + first);
+  hn::StoreU(vsZMinusHs, df, out.vsZMinusHs + first);
+  hn::StoreU(p, dd, out.p + first);
+  hn::StoreU(absP, dd, out.absP + first);
+  hn::StoreU(pTan, dd, out.pTan + first);
+  hn::StoreU(pSquared, dd, out.pSquared + first);
+  hn::StoreU(ramp, dd, out.rampFactor + first);
 }
 
 // ReceptorLanes (element_lanes.h).
 void receptorLanes(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
                    ReceptorSetup* receptors) {
   const int lanes = static_cast<int>(hn::Lanes(DF()));
-  for (int first = 0; first < count; first += lanes)
-    setupReceptorLanes(hour, link, places + first, count - first, receptors + first);
+  ReceptorPlaceColumns in;
+  ReceptorSetupColumns out;
+  // The lanes past the last receptor repeat it.
+  for (int i = 0; i < count + lanes; ++i) {
+    const ReceptorPlace& place = places[i < count ? i : count - 1];
+    in.X[i] = place.X;
+    in.Y[i] = place.Y;
+    in.Z[i] = place.Z;
+    in.s[i] = place.foot.s;
+    in.p0[i] = place.foot.p0;
+  }
+  for (int first = 0; first < count; first += lanes) setupReceptorLanes(hour, link, in, first, out);
+  const float v1Sqrt2Pi = hour.plume.v1 * kSqrt2Pi;
+  for (int i = 0; i < count; ++i) {
+    ReceptorSetup& r = receptors[i];
+    r.uDn = out.uDn[i];
+    r.uUp = out.uUp[i];
+    PlumeReceptor& q = r.plume;
+    q.p = out.p[i];
+    q.absP = out.absP[i];
+    q.pTan = out.pTan[i];
+    q.pSquared = out.pSquared[i];
+    q.z = out.z[i];
+    q.rampFactor = out.rampFactor[i];
+    q.v1Sqrt2Pi = v1Sqrt2Pi;
+    q.hsPlusZ = out.hsPlusZ[i];
+    q.v1HsPlusZ = out.v1HsPlusZ[i];
+    q.zMinusHs = out.zMinusHs[i];
+    q.vsZMinusHs = out.vsZMinusHs[i];
+  }
 }
 
 }  // namespace HWY_NAMESPACE
