@@ -188,142 +188,163 @@ HWY_INLINE float atLeast(double limit) {
   return static_cast<double>(f) < limit ? std::nextafter(f, __builtin_inff()) : f;
 }
 
-// WalkLanes (element_lanes.h).
-int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* setups, int count,
-              PlacedBuffer& placed, bool* capped, long long& taken) {
+// What the walks in every vector share: the link, its ladder and
+// receptors, the next receptor to take up, and the elements placed and
+// taken so far.
+struct WalkShared {
+  const PlumeLink& link;
+  const ElementLadder& ladder;
+  const WalkReceptors& r;
+  int count;
+  PlacedBuffer& placed;
+  bool* capped;
+  float aboveAlpha, belowAlpha;
+  int nextReceptor = 0, placedCount = 0;
+  long long taken = 0;
+};
+
+// One step of the walks in one vector's lanes. Each lane's walk: whose
+// receptor, its link ends and p tan(alpha) (in the lower and upper lanes'
+// doubles), the element between e1 and e2, element k of the phase in sense
+// dir and the phaseTaken-th of it; a walk that turns downwind takes where
+// that phase starts from its receptor's. False once every lane is idle and
+// no receptor is left to take up.
+HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor, VWI& k, VWI& phaseTaken, VW& uDn,
+                          VW& uUp, VW& dir, VW& e1, VW& e2, VD& pTanLower, VD& pTanUpper) {
   const DW dw;
   const DWI di;
+  // The lanes whose walks have ended take up the next receptors' walks,
+  // and the lanes whose walks turn downwind start the downwind phase.
+  const MW idle = hn::Not(active);
+  if (anyOf(idle) && w.nextReceptor < w.count) {
+    // The idle lanes take up the next receptors in lane order.
+    const VWI rank = idleRanks(idle);
+    receptor = hn::IfThenElse(intMask(idle), hn::Add(rank, wsplat(w.nextReceptor)), receptor);
+    const MW taking = hn::And(idle, maskOfInts(hn::Lt(receptor, wsplat(w.count))));
+    const hn::Mask<DWI> takingI = intMask(taking);
+    const int at = w.nextReceptor;
+    uDn = hn::IfThenElse(taking, takenInRank(w.r.uDn + at, rank), uDn);
+    uUp = hn::IfThenElse(taking, takenInRank(w.r.uUp + at, rank), uUp);
+    pTanLower = hn::IfThenElse(doubleMask(lowerSingleMask(taking)), gatherDoubles(w.r.pTan, lowerInts(receptor)), pTanLower);
+    if (kWideWalk)
+      pTanUpper = hn::IfThenElse(doubleMask(upperSingleMask(taking)), gatherDoubles(w.r.pTan, upperInts(receptor)), pTanUpper);
+    k = hn::IfThenElse(takingI, takenInRank(w.r.k + at, rank), k);
+    e1 = hn::IfThenElse(taking, takenInRank(w.r.e1 + at, rank), e1);
+    e2 = hn::IfThenElse(taking, takenInRank(w.r.e2 + at, rank), e2);
+    dir = hn::IfThenElse(taking, senseOf(uUp), dir);
+    phaseTaken = hn::IfThenElse(takingI, wsplat(0), phaseTaken);
+    w.nextReceptor += countOf(taking);
+    active = hn::Or(active, taking);
+  }
+  if (anyOf(turning)) {
+    const hn::Mask<DWI> turningI = intMask(turning);
+    const VWI turned = hn::IfThenElse(turningI, receptor, wsplat(0));
+    dir = hn::IfThenElse(turning, wsplat(-1.0f), dir);
+    k = hn::IfThenElse(turningI, hn::GatherIndex(di, w.r.kDown, turned), k);
+    e1 = hn::IfThenElse(turning, hn::GatherIndex(dw, w.r.e1Down, turned), e1);
+    e2 = hn::IfThenElse(turning, hn::GatherIndex(dw, w.r.e2Down, turned), e2);
+    phaseTaken = hn::IfThenElse(turningI, wsplat(0), phaseTaken);
+    turning = noLanes();
+  }
+  // A walk that reaches the cap ends, its receptor's sum not a number.
+  const MW atCap = hn::And(active, maskOfInts(hn::Eq(phaseTaken, wsplat(kMaxPhaseElements))));
+  if (anyOf(atCap)) {
+    alignas(64) std::int32_t index[kMaxWalkLanes], flags[kMaxWalkLanes];
+    hn::Store(receptor, di, index);
+    hn::Store(hn::BitCast(di, hn::VecFromMask(dw, atCap)), di, flags);
+    for (size_t i = 0; i < hn::Lanes(dw); ++i)
+      if (flags[i] != 0) w.capped[index[i]] = true;
+    active = hn::AndNot(atCap, active);
+  }
+  if (!anyOf(active)) return w.nextReceptor < w.count;
+
+  // Upwind: skipped when entirely beyond the downwind end; clipped to the
+  // link, and the phase's last, when it reaches the upwind end.
+  const MW upwind = hn::And(active, hn::Gt(dir, wsplat(0.0f)));
+  const MW skipUp = hn::And(hn::Ge(uDn, e1), hn::Ge(uDn, e2));
+  const MW clipUp = hn::AndNot(hn::And(hn::Gt(e1, uDn), hn::Lt(e2, uUp)), hn::AndNot(skipUp, upwind));
+  VW n1 = hn::IfThenElse(clipUp, greaterOf(uDn, e1), e1);
+  const MW phaseEnds = hn::And(clipUp, hn::Ge(e2, uUp));
+  VW n2 = hn::IfThenElse(clipUp, lesserOf(e2, uUp), e2);
+  // Downwind: skipped when entirely beyond the upwind end; clipped, and
+  // the walk's last, when it reaches the downwind end.
+  const MW downwind = hn::AndNot(upwind, active);
+  const MW skipDown = hn::And(hn::Ge(n1, uUp), hn::Ge(n2, uUp));
+  const MW clipDown = hn::AndNot(hn::And(hn::Lt(n1, uUp), hn::Gt(n2, uDn)), hn::AndNot(skipDown, downwind));
+  n1 = hn::IfThenElse(clipDown, lesserOf(uUp, n1), n1);
+  const MW lastElement = hn::And(clipDown, hn::Le(n2, uDn));
+  n2 = hn::IfThenElse(clipDown, greaterOf(n2, uDn), n2);
+  const VW stepDir = hn::IfThenElse(phaseEnds, wsplat(-1.0f), dir);
+  const MW evaluated = hn::Or(hn::AndNot(skipUp, upwind), hn::AndNot(skipDown, downwind));
+  w.taken += countOf(evaluated);
+
+  // placeElement
+  const VW m = hn::Mul(hn::Abs(hn::Sub(n2, n1)), wsplat(0.5f));
+  const VW c = hn::Mul(hn::Add(n1, n2), wsplat(0.5f));
+  const MW above = hn::Gt(m, wsplat(w.aboveAlpha)), below = hn::Lt(m, wsplat(w.belowAlpha));
+  MW atLeast = above;  // alpha >= beta
+  const MW near = hn::AndNot(hn::Or(above, below), evaluated);
+  if (anyOf(near)) {
+    // alpha is a float, so comparing it with the float beta in double
+    // precision is comparing them in single.
+    const VW beta = atanLanes(dw, hn::Div(wsplat(w.link.w), m));
+    atLeast = hn::Or(atLeast, hn::And(near, hn::Ge(wsplat(w.link.alpha), beta)));
+  }
+  const VW chord = hn::IfThenElse(atLeast, wsplat(w.link.wOverSin), hn::Div(m, wsplat(w.link.cosAlpha)));
+  const VD cosAlphaD = splat(w.link.cosAlphaD);
+  const VF xLower = narrow(hn::Mul(hn::Add(widen(lowerSingles(c)), pTanLower), cosAlphaD));
+  const VW x = joinedSingles(
+      xLower, kWideWalk ? narrow(hn::Mul(hn::Add(widen(upperSingles(c)), pTanUpper), cosAlphaD)) : xLower);
+  const MW behind = hn::Le(x, hn::Neg(chord));
+
+  if (w.placedCount + kMaxWalkLanes > w.placed.capacity) w.placed.grow(w.placed, w.placedCount + kMaxWalkLanes);
+  const MW placing = hn::AndNot(behind, evaluated);
+  const PlacedElements& to = w.placed.elements;
+  appendKept<DW>(to.m, w.placedCount, placing, m);
+  appendKept<DW>(to.c, w.placedCount, placing, c);
+  appendKept<DW>(to.chord, w.placedCount, placing, chord);
+  appendKept<DW>(to.x, w.placedCount, placing, x);
+  w.placedCount += appendKept<DWI>(to.receptor, w.placedCount, placing, receptor);
+  // A downwind element behind the receptor ends the walk, as does the
+  // walk's last element; the upwind phase's last ends the walk where the
+  // link does not reach downwind, and starts the downwind phase elsewhere.
+  const MW ends = hn::Or(hn::And(behind, hn::Lt(stepDir, wsplat(0.0f))), hn::AndNot(behind, lastElement));
+  active = hn::AndNot(hn::And(evaluated, ends), active);
+  const MW phaseEnded = hn::And(active, phaseEnds);
+  active = hn::AndNot(hn::And(phaseEnded, hn::Ge(uDn, wsplat(0.0f))), active);
+  turning = hn::And(active, phaseEnds);
+  const MW stepping = hn::AndNot(phaseEnds, active);
+  const hn::Mask<DWI> steppingI = intMask(stepping);
+  // Only the last element of a phase is clipped, so n2 is still the unclipped end.
+  k = hn::IfThenElse(steppingI, hn::Add(k, wsplat(1)), k);
+  e1 = hn::IfThenElse(stepping, n2, n1);
+  e2 = hn::IfThenElse(stepping, farEnd(w.ladder, stepping, stepDir, k, n2), n2);
+  dir = stepDir;
+  phaseTaken = hn::IfThenElse(steppingI, hn::Add(phaseTaken, wsplat(1)), phaseTaken);
+  return true;
+}
+
+// WalkLanes (element_lanes.h). Two vectors of walks step in turn: a step
+// waits on the one before it in the same lanes, and the other vector's
+// step fills that wait.
+int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* setups, int count,
+              PlacedBuffer& placed, bool* capped, long long& taken) {
   WalkReceptors r;
   startReceptors(ladder, setups, count, r);
   for (int i = 0; i < count; ++i) capped[i] = false;
-  int nextReceptor = 0, placedCount = 0;
-  long long takenHere = 0;
-  const VW aboveAlpha = wsplat(atMost(link.mAlphaAbove)), belowAlpha = wsplat(atLeast(link.mAlphaBelow));
-
-  // Each lane's walk: whose receptor, its link ends and p tan(alpha) (in
-  // the lower and upper lanes' doubles), the element between e1 and e2,
-  // element k of the phase in sense dir and the phaseTaken-th of it; a
-  // walk that turns downwind takes where that phase starts from its
-  // receptor's.
-  MW active = noLanes(), turning = active;
-  VWI receptor = wsplat(0), k = wsplat(0), phaseTaken = wsplat(0);
-  VW uDn = wsplat(0.0f), uUp = uDn, dir = uDn, e1 = uDn, e2 = uDn;
-  VD pTanLower = splat(0.0), pTanUpper = splat(0.0);
-  for (;;) {
-    // The lanes whose walks have ended take up the next receptors' walks,
-    // and the lanes whose walks turn downwind start the downwind phase.
-    const MW idle = hn::Not(active);
-    if (anyOf(idle) && nextReceptor < count) {
-      // The idle lanes take up the next receptors in lane order.
-      const VWI rank = idleRanks(idle);
-      receptor = hn::IfThenElse(intMask(idle), hn::Add(rank, wsplat(nextReceptor)), receptor);
-      const MW taking = hn::And(idle, maskOfInts(hn::Lt(receptor, wsplat(count))));
-      const hn::Mask<DWI> takingI = intMask(taking);
-      const int at = nextReceptor;
-      uDn = hn::IfThenElse(taking, takenInRank(r.uDn + at, rank), uDn);
-      uUp = hn::IfThenElse(taking, takenInRank(r.uUp + at, rank), uUp);
-      pTanLower = hn::IfThenElse(doubleMask(lowerSingleMask(taking)), gatherDoubles(r.pTan, lowerInts(receptor)), pTanLower);
-      if (kWideWalk)
-        pTanUpper = hn::IfThenElse(doubleMask(upperSingleMask(taking)), gatherDoubles(r.pTan, upperInts(receptor)), pTanUpper);
-      k = hn::IfThenElse(takingI, takenInRank(r.k + at, rank), k);
-      e1 = hn::IfThenElse(taking, takenInRank(r.e1 + at, rank), e1);
-      e2 = hn::IfThenElse(taking, takenInRank(r.e2 + at, rank), e2);
-      dir = hn::IfThenElse(taking, senseOf(uUp), dir);
-      phaseTaken = hn::IfThenElse(takingI, wsplat(0), phaseTaken);
-      nextReceptor += countOf(taking);
-      active = hn::Or(active, taking);
-    }
-    if (anyOf(turning)) {
-      const hn::Mask<DWI> turningI = intMask(turning);
-      const VWI turned = hn::IfThenElse(turningI, receptor, wsplat(0));
-      dir = hn::IfThenElse(turning, wsplat(-1.0f), dir);
-      k = hn::IfThenElse(turningI, hn::GatherIndex(di, r.kDown, turned), k);
-      e1 = hn::IfThenElse(turning, hn::GatherIndex(dw, r.e1Down, turned), e1);
-      e2 = hn::IfThenElse(turning, hn::GatherIndex(dw, r.e2Down, turned), e2);
-      phaseTaken = hn::IfThenElse(turningI, wsplat(0), phaseTaken);
-      turning = noLanes();
-    }
-    // A walk that reaches the cap ends, its receptor's sum not a number.
-    const MW atCap = hn::And(active, maskOfInts(hn::Eq(phaseTaken, wsplat(kMaxPhaseElements))));
-    if (anyOf(atCap)) {
-      alignas(64) std::int32_t index[kMaxWalkLanes], flags[kMaxWalkLanes];
-      hn::Store(receptor, di, index);
-      hn::Store(hn::BitCast(di, hn::VecFromMask(dw, atCap)), di, flags);
-      for (size_t i = 0; i < hn::Lanes(dw); ++i)
-        if (flags[i] != 0) capped[index[i]] = true;
-      active = hn::AndNot(atCap, active);
-    }
-    if (!anyOf(active)) {
-      if (nextReceptor < count) continue;
-      break;
-    }
-
-    // Upwind: skipped when entirely beyond the downwind end; clipped to the
-    // link, and the phase's last, when it reaches the upwind end.
-    const MW upwind = hn::And(active, hn::Gt(dir, wsplat(0.0f)));
-    const MW skipUp = hn::And(hn::Ge(uDn, e1), hn::Ge(uDn, e2));
-    const MW clipUp = hn::AndNot(hn::And(hn::Gt(e1, uDn), hn::Lt(e2, uUp)), hn::AndNot(skipUp, upwind));
-    VW n1 = hn::IfThenElse(clipUp, greaterOf(uDn, e1), e1);
-    const MW phaseEnds = hn::And(clipUp, hn::Ge(e2, uUp));
-    VW n2 = hn::IfThenElse(clipUp, lesserOf(e2, uUp), e2);
-    // Downwind: skipped when entirely beyond the upwind end; clipped, and
-    // the walk's last, when it reaches the downwind end.
-    const MW downwind = hn::AndNot(upwind, active);
-    const MW skipDown = hn::And(hn::Ge(n1, uUp), hn::Ge(n2, uUp));
-    const MW clipDown = hn::AndNot(hn::And(hn::Lt(n1, uUp), hn::Gt(n2, uDn)), hn::AndNot(skipDown, downwind));
-    n1 = hn::IfThenElse(clipDown, lesserOf(uUp, n1), n1);
-    const MW lastElement = hn::And(clipDown, hn::Le(n2, uDn));
-    n2 = hn::IfThenElse(clipDown, greaterOf(n2, uDn), n2);
-    const VW stepDir = hn::IfThenElse(phaseEnds, wsplat(-1.0f), dir);
-    const MW evaluated = hn::Or(hn::AndNot(skipUp, upwind), hn::AndNot(skipDown, downwind));
-    takenHere += countOf(evaluated);
-
-    // placeElement
-    const VW m = hn::Mul(hn::Abs(hn::Sub(n2, n1)), wsplat(0.5f));
-    const VW c = hn::Mul(hn::Add(n1, n2), wsplat(0.5f));
-    const MW above = hn::Gt(m, aboveAlpha), below = hn::Lt(m, belowAlpha);
-    MW atLeast = above;  // alpha >= beta
-    const MW near = hn::AndNot(hn::Or(above, below), evaluated);
-    if (anyOf(near)) {
-      // alpha is a float, so comparing it with the float beta in double
-      // precision is comparing them in single.
-      const VW beta = atanLanes(dw, hn::Div(wsplat(link.w), m));
-      atLeast = hn::Or(atLeast, hn::And(near, hn::Ge(wsplat(link.alpha), beta)));
-    }
-    const VW chord = hn::IfThenElse(atLeast, wsplat(link.wOverSin), hn::Div(m, wsplat(link.cosAlpha)));
-    const VD cosAlphaD = splat(link.cosAlphaD);
-    const VF xLower = narrow(hn::Mul(hn::Add(widen(lowerSingles(c)), pTanLower), cosAlphaD));
-    const VW x = joinedSingles(
-        xLower, kWideWalk ? narrow(hn::Mul(hn::Add(widen(upperSingles(c)), pTanUpper), cosAlphaD)) : xLower);
-    const MW behind = hn::Le(x, hn::Neg(chord));
-
-    if (placedCount + kMaxWalkLanes > placed.capacity) placed.grow(placed, placedCount + kMaxWalkLanes);
-    const MW placing = hn::AndNot(behind, evaluated);
-    const PlacedElements& to = placed.elements;
-    appendKept<DW>(to.m, placedCount, placing, m);
-    appendKept<DW>(to.c, placedCount, placing, c);
-    appendKept<DW>(to.chord, placedCount, placing, chord);
-    appendKept<DW>(to.x, placedCount, placing, x);
-    placedCount += appendKept<DWI>(to.receptor, placedCount, placing, receptor);
-    // A downwind element behind the receptor ends the walk, as does the
-    // walk's last element; the upwind phase's last ends the walk where the
-    // link does not reach downwind, and starts the downwind phase elsewhere.
-    const MW ends = hn::Or(hn::And(behind, hn::Lt(stepDir, wsplat(0.0f))), hn::AndNot(behind, lastElement));
-    active = hn::AndNot(hn::And(evaluated, ends), active);
-    const MW phaseEnded = hn::And(active, phaseEnds);
-    active = hn::AndNot(hn::And(phaseEnded, hn::Ge(uDn, wsplat(0.0f))), active);
-    turning = hn::And(active, phaseEnds);
-    const MW stepping = hn::AndNot(phaseEnds, active);
-    const hn::Mask<DWI> steppingI = intMask(stepping);
-    // Only the last element of a phase is clipped, so n2 is still the unclipped end.
-    k = hn::IfThenElse(steppingI, hn::Add(k, wsplat(1)), k);
-    e1 = hn::IfThenElse(stepping, n2, n1);
-    e2 = hn::IfThenElse(stepping, farEnd(ladder, stepping, stepDir, k, n2), n2);
-    dir = stepDir;
-    phaseTaken = hn::IfThenElse(steppingI, hn::Add(phaseTaken, wsplat(1)), phaseTaken);
+  WalkShared w{link, ladder, r, count, placed, capped, atMost(link.mAlphaAbove), atLeast(link.mAlphaBelow)};
+  MW activeA = noLanes(), turningA = activeA, activeB = activeA, turningB = activeA;
+  VWI receptorA = wsplat(0), kA = receptorA, phaseTakenA = receptorA, receptorB = receptorA, kB = receptorA,
+      phaseTakenB = receptorA;
+  VW uDnA = wsplat(0.0f), uUpA = uDnA, dirA = uDnA, e1A = uDnA, e2A = uDnA;
+  VW uDnB = uDnA, uUpB = uDnA, dirB = uDnA, e1B = uDnA, e2B = uDnA;
+  VD pTanLowerA = splat(0.0), pTanUpperA = pTanLowerA, pTanLowerB = pTanLowerA, pTanUpperB = pTanLowerA;
+  for (bool a = true, b = true; a || b;) {
+    if (a) a = stepWalks(w, activeA, turningA, receptorA, kA, phaseTakenA, uDnA, uUpA, dirA, e1A, e2A, pTanLowerA, pTanUpperA);
+    if (b) b = stepWalks(w, activeB, turningB, receptorB, kB, phaseTakenB, uDnB, uUpB, dirB, e1B, e2B, pTanLowerB, pTanUpperB);
   }
-  taken += takenHere;
-  return placedCount;
+  taken += w.taken;
+  return w.placedCount;
 }
 
 }  // namespace HWY_NAMESPACE
