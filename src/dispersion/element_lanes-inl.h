@@ -162,17 +162,27 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
                                    ? hn::And(hn::Ge(x, splat(kTameXMin)), hn::Le(x, splat(kTameXMax)))
                                    : hn::FirstN(df, 0);
 
-  // farOutsideTheBands, with the edges formed as crosswindBands forms them.
-  MF far = hn::And(hn::Gt(sigmaY, splat(0.0f)), hn::Lt(hn::Abs(qe), splat(__builtin_inff())));
-  const VD reach = hn::Mul(splat(kFarOutsideSpreads), widen(sigmaY));
-  VF edge = hn::Add(hw, y);
-  const MF positive = hn::Ge(edge, splat(0.0f));
-  for (int i = 0; i < 6; ++i) {
-    const MF sameSide = hn::Not(hn::Xor(hn::Ge(edge, splat(0.0f)), positive));
-    far = hn::And(far, hn::And(sameSide, floatMask(hn::Gt(hn::Abs(widen(edge)), reach))));
-    edge = i == 2 ? hn::Sub(hn::Sub(edge, pl), pl) : hn::Sub(edge, st);
+  // farOutsideTheBands, with the edges formed as crosswindBands forms them,
+  // where an element so settled would be. A float lies beyond the double
+  // reach exactly when it lies beyond the largest float at most the reach
+  // (for a positive reach, the only one that settles an element), so the
+  // edges are compared in single precision.
+  MF settled = hn::FirstN(df, 0);
+  if (anyLane(zeroBandsGiveZero)) {
+    MF far = hn::And(hn::Gt(sigmaY, splat(0.0f)), hn::Lt(hn::Abs(qe), splat(__builtin_inff())));
+    const VD reach = hn::Mul(splat(kFarOutsideSpreads), widen(sigmaY));
+    const VF nearest = narrow(reach);
+    const VF reachAtMost = hn::IfThenElse(floatMask(hn::Gt(widen(nearest), reach)),
+                                          hn::BitCast(df, hn::Sub(hn::BitCast(DI(), nearest), splat(1))), nearest);
+    VF edge = hn::Add(hw, y);
+    const MF positive = hn::Ge(edge, splat(0.0f));
+    for (int i = 0; i < 6; ++i) {
+      const MF sameSide = hn::Not(hn::Xor(hn::Ge(edge, splat(0.0f)), positive));
+      far = hn::And(far, hn::And(sameSide, hn::Gt(hn::Abs(edge), reachAtMost)));
+      edge = i == 2 ? hn::Sub(hn::Sub(edge, pl), pl) : hn::Sub(edge, st);
+    }
+    settled = hn::And(zeroBandsGiveZero, far);
   }
-  const MF settled = hn::And(zeroBandsGiveZero, far);
 
   // Every element's outcome is an amount of 0 here; the stages after give
   // their own to the elements passed on.

@@ -138,13 +138,16 @@ HWY_INLINE MF infinite(VF v) { return hn::Eq(hn::Abs(v), splat(__builtin_inff())
 // For each mask of up to eight lanes (bit i for lane i), the lanes set in
 // it in order, then the others: the order that moves the kept lanes of a
 // vector to its front.
+// How many lanes are set is kept too: SSSE3 has no instruction to count them.
 struct KeptFirst {
   alignas(32) std::int32_t lane[256][8];
-  constexpr KeptFirst() : lane() {
+  std::int32_t count[256];
+  constexpr KeptFirst() : lane(), count() {
     for (int bits = 0; bits < 256; ++bits) {
       int at = 0;
       for (int i = 0; i < 8; ++i)
         if ((bits >> i) & 1) lane[bits][at++] = i;
+      count[bits] = at;
       for (int i = 0; i < 8; ++i)
         if (!((bits >> i) & 1)) lane[bits][at++] = i;
     }
@@ -179,7 +182,7 @@ HWY_INLINE int appendKept(hn::TFromD<D>* to, int at, M kept, hn::Vec<D> v) {
   } else {
     hn::StoreU(hn::TableLookupLanes(v, hn::IndicesFromVec(d, hn::BitCast(hn::RebindToSigned<D>(), order))), d, to + at);
   }
-  return static_cast<int>(hn::CountTrue(df, kept));
+  return kKeptFirst.count[bits[0]];
 #endif
 }
 HWY_INLINE int appendKept(float* to, int at, MF kept, VF v) { return appendKept<DF>(to, at, kept, v); }
