@@ -6,6 +6,7 @@
 #include <sched.h>
 #endif
 
+#include <chrono>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -25,6 +26,29 @@ int processorCount() {
 }
 
 std::thread startThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
+namespace {
+
+// Looks at done() for up to about a fifth of a millisecond, before the
+// thread sleeps on its condition: the hour loop hands out a job every hour,
+// after a few hundredths of a millisecond of work on the calling thread
+// alone, and waking a sleeping thread takes about as long again. Returns
+// whether done() came true.
+template <class Done>
+bool spinUntil(const Done& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+  for (int look = 0;; ++look) {
+    if (done()) return true;
+    if (look % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threadCount, const ThreadStarter& start) {
   helpers_.reserve(threadCount > 1 ? threadCount - 1 : 0);
@@ -85,6 +109,7 @@ void WorkerPool::runJob(void* context, JobFunction function) {
     keepFailure(std::current_exception());
   }
   std::exception_ptr failure;
+  spinUntil([this] { return running_.load() == 0; });
   {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return running_ == 0; });
@@ -98,6 +123,7 @@ void WorkerPool::helperLoop(int worker) {
   for (;;) {
     void* context;
     JobFunction function;
+    spinUntil([&] { return stopping_.load() || generation_.load() != seen; });
     {
       std::unique_lock lock(mutex_);
       started_.wait(lock, [&] { return stopping_ || generation_ != seen; });

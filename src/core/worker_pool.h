@@ -5,6 +5,7 @@
 // being worker 0, and returns when all have finished it. Nothing is
 // allocated per job.
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -56,8 +57,10 @@ class WorkerPool {
   std::condition_variable started_, finished_;
   void* context_ = nullptr;
   JobFunction function_ = nullptr;
-  unsigned long generation_ = 0;  // counts the jobs handed out
-  int running_ = 0;               // helpers still on the current job
-  bool stopping_ = false;
+  // Changed under the mutex; read without it too, by a thread that looks
+  // for a while before it sleeps (see spinUntil).
+  std::atomic<unsigned long> generation_ = 0;  // counts the jobs handed out
+  std::atomic<int> running_ = 0;               // helpers still on the current job
+  std::atomic<bool> stopping_ = false;
   std::exception_ptr failure_;    // first exception of the current job
 };
