@@ -2,10 +2,11 @@
 // (included from lane_kernels.cc through Highway's foreach_target): the
 // lane types, and the few operations that Highway leaves to its users.
 //
-// A lane kernel works on as many elements, receptors or walks at once as a
-// vector of doubles has lanes, its single-precision values in float vectors
-// of that many lanes, so that every value passes between the two
-// precisions lane for lane; why every lane set then gives the bits of the
+// A lane kernel works on as many elements or receptors at once as a vector
+// of doubles has lanes, its single-precision values in float vectors of
+// that many lanes, so that every value passes between the two precisions
+// lane for lane (the walks, on some sets, on whole float vectors: DW
+// below); why every lane set then gives the bits of the
 // one-at-a-time computation is said once, in element_lanes.h. No vector is
 // held in an array or a struct and the lane count is taken at run time.
 
