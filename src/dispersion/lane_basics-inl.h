@@ -138,8 +138,8 @@ HWY_INLINE MF infinite(VF v) { return hn::Eq(hn::Abs(v), splat(__builtin_inff())
 
 // For each mask of up to eight lanes (bit i for lane i), the lanes set in
 // it in order, then the others: the order that moves the kept lanes of a
-// vector to its front.
-// How many lanes are set is kept too: SSSE3 has no instruction to count them.
+// vector to its front; and how many are set (SSSE3 has no instruction to
+// count them).
 struct KeptFirst {
   alignas(32) std::int32_t lane[256][8];
   std::int32_t count[256];
