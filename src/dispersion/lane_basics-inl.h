@@ -120,7 +120,6 @@ constexpr int kMaxWalkLanes = HWY_MAX_BYTES / sizeof(float);
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
 
 HWY_INLINE bool anyLane(MF m) { return !hn::AllFalse(DF(), m); }
-HWY_INLINE int laneCount(MF m) { return static_cast<int>(hn::CountTrue(DF(), m)); }
 
 // std::min(a, b) and std::max(a, b) lane by lane, with their answers for a
 // value that is not a number.
