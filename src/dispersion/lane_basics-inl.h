@@ -116,6 +116,26 @@ HWY_INLINE MF upperSingleMask(MW /*m*/) { return hn::FirstN(DF(), 0); }
 // The most float lanes of any walk, for arrays that hold a walk vector's worth.
 constexpr int kMaxWalkLanes = HWY_MAX_BYTES / sizeof(float);
 
+// The walk's float vectors, int vectors and masks.
+HWY_INLINE VW wsplat(float v) { return hn::Set(DW(), v); }
+HWY_INLINE VWI wsplat(int v) { return hn::Set(DWI(), v); }
+HWY_INLINE bool anyOf(MW m) { return !hn::AllFalse(DW(), m); }
+HWY_INLINE int countOf(MW m) { return static_cast<int>(hn::CountTrue(DW(), m)); }
+HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
+HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
+HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
+HWY_INLINE MW firstWalkLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
+// e^t and x^y across a walk vector's lanes, a double vector's lanes at a
+// time: the exponential and the power take their steps in double.
+HWY_INLINE VW expWide(VW t) {
+  const VF lower = expLanes(DF(), lowerSingles(t));
+  return joinedSingles(lower, kWideWalk ? expLanes(DF(), upperSingles(t)) : lower);
+}
+HWY_INLINE VW powWide(VW x, float y) {
+  const VF lower = powLanes(DF(), lowerSingles(x), y);
+  return joinedSingles(lower, kWideWalk ? powLanes(DF(), upperSingles(x), y) : lower);
+}
+
 // The lanes before count.
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
 
@@ -133,7 +153,7 @@ HWY_INLINE V greaterOf(V a, V b) {
 }
 
 // Whether each lane is infinite.
-HWY_INLINE MF infinite(VF v) { return hn::Eq(hn::Abs(v), splat(__builtin_inff())); }
+HWY_INLINE MW infinite(VW v) { return hn::Eq(hn::Abs(v), hn::Set(DW(), __builtin_inff())); }
 
 // For each mask of up to eight lanes (bit i for lane i), the lanes set in
 // it in order, then the others: the order that moves the kept lanes of a

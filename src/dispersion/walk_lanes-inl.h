@@ -22,15 +22,6 @@ HWY_BEFORE_NAMESPACE();
 namespace tarnwick {
 namespace HWY_NAMESPACE {
 
-// The walk's float vectors, int vectors and masks (DW, lane_basics-inl.h).
-HWY_INLINE VW wsplat(float v) { return hn::Set(DW(), v); }
-HWY_INLINE VWI wsplat(int v) { return hn::Set(DWI(), v); }
-HWY_INLINE bool anyOf(MW m) { return !hn::AllFalse(DW(), m); }
-HWY_INLINE int countOf(MW m) { return static_cast<int>(hn::CountTrue(DW(), m)); }
-HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
-HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
-HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
-
 // The ladder's ends at index k lane by lane (k taken modulo the ladder's
 // size, so that lanes out of use read within it).
 HWY_INLINE VW endsAt(const ElementLadder& ladder, VWI k) {
