@@ -80,12 +80,12 @@ constexpr int kBlock = 256;
 // last hold harmless values.
 struct BandStage {
   int count = 0;
-  alignas(64) std::int32_t index[kBlock + kMaxWalkLanes];
-  alignas(64) float hw[kBlock + kMaxWalkLanes], pl[kBlock + kMaxWalkLanes], st[kBlock + kMaxWalkLanes], y[kBlock + kMaxWalkLanes],
-      sigmaY[kBlock + kMaxWalkLanes], qe[kBlock + kMaxWalkLanes], x[kBlock + kMaxWalkLanes];
-  alignas(64) std::int32_t zeroBandsGiveZero[kBlock + kMaxWalkLanes];
+  alignas(64) std::int32_t index[kBlock + kMaxWideLanes];
+  alignas(64) float hw[kBlock + kMaxWideLanes], pl[kBlock + kMaxWideLanes], st[kBlock + kMaxWideLanes], y[kBlock + kMaxWideLanes],
+      sigmaY[kBlock + kMaxWideLanes], qe[kBlock + kMaxWideLanes], x[kBlock + kMaxWideLanes];
+  alignas(64) std::int32_t zeroBandsGiveZero[kBlock + kMaxWideLanes];
   void padLastLanes() {
-    for (int k = count; k < count + kMaxWalkLanes; ++k) {
+    for (int k = count; k < count + kMaxWideLanes; ++k) {
       hw[k] = pl[k] = st[k] = y[k] = qe[k] = 0.0f;
       sigmaY[k] = x[k] = 1.0f;
       zeroBandsGiveZero[k] = index[k] = 0;
@@ -97,11 +97,11 @@ struct BandStage {
 // to be found; the lanes after the last hold harmless values.
 struct VerticalStage {
   int count = 0;
-  alignas(64) std::int32_t index[kBlock + kMaxWalkLanes], receptor[kBlock + kMaxWalkLanes];
-  alignas(64) float x[kBlock + kMaxWalkLanes];
-  alignas(64) double bands[kBlock + kMaxWalkLanes];
+  alignas(64) std::int32_t index[kBlock + kMaxWideLanes], receptor[kBlock + kMaxWideLanes];
+  alignas(64) float x[kBlock + kMaxWideLanes];
+  alignas(64) double bands[kBlock + kMaxWideLanes];
   void padLastLanes() {
-    for (int k = count; k < count + kMaxWalkLanes; ++k) {
+    for (int k = count; k < count + kMaxWideLanes; ++k) {
       index[k] = receptor[k] = 0;
       x[k] = 1.0f;
       bands[k] = 0.0;
@@ -111,7 +111,7 @@ struct VerticalStage {
 
 // placedElementContribution up to the crosswind spread, and the elements
 // far outside their bands (farOutsideTheBands), whose amount is 0: across a
-// walk vector's lanes, the steps in double a double vector's lanes at a time.
+// wide vector's lanes, the steps in double a double vector's lanes at a time.
 HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const ReceptorColumns& receptors,
                            const PlacedElements& elements, int first, int count, ElementResult* results,
                            BandStage& next) {
@@ -126,8 +126,8 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
     x = hn::LoadU(dw, elements.x + first);
     receptor = hn::LoadU(DWI(), elements.receptor + first);
   } else {  // the last lanes repeat the last element
-    alignas(64) float inM[kMaxWalkLanes], inC[kMaxWalkLanes], inChord[kMaxWalkLanes], inX[kMaxWalkLanes];
-    alignas(64) std::int32_t inReceptor[kMaxWalkLanes];
+    alignas(64) float inM[kMaxWideLanes], inC[kMaxWideLanes], inChord[kMaxWideLanes], inX[kMaxWideLanes];
+    alignas(64) std::int32_t inReceptor[kMaxWideLanes];
     for (int i = 0; i < lanes; ++i) {
       const int e = first + (i < count ? i : count - 1);
       inM[i] = elements.m[e];
@@ -154,7 +154,7 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
     return hn::IfThenElseZero(floatMask(crossReal), narrow(hn::Sqrt(hn::IfThenElseZero(crossReal, crossSquared))));
   };
   const VF lowerY = crosswind(lowerSingles(x), lowerSingles(c), lowerInts(receptor));
-  const VW y = joinedSingles(lowerY, kWideWalk ? crosswind(upperSingles(x), upperSingles(c), upperInts(receptor)) : lowerY);
+  const VW y = joinedSingles(lowerY, kWideSingles ? crosswind(upperSingles(x), upperSingles(c), upperInts(receptor)) : lowerY);
 
   // Only the part of the element upwind of the receptor counts.
   const MW partly = hn::Lt(x, chord);
@@ -180,7 +180,7 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
                             hn::BitCast(DF(), hn::Sub(hn::BitCast(DI(), nearest), splat(1))), nearest);
     };
     const VF lowerReach = atMostReach(lowerSingles(sigmaY));
-    const VW reachAtMost = joinedSingles(lowerReach, kWideWalk ? atMostReach(upperSingles(sigmaY)) : lowerReach);
+    const VW reachAtMost = joinedSingles(lowerReach, kWideSingles ? atMostReach(upperSingles(sigmaY)) : lowerReach);
     VW edge = hn::Add(hw, y);
     const MW positive = hn::Ge(edge, wsplat(0.0f));
     for (int i = 0; i < 6; ++i) {
@@ -194,7 +194,7 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
   // Every element's outcome is an amount of 0 here; the stages after give
   // their own to the elements passed on.
   for (int i = 0; i < lanes && i < count; ++i) results[first + i] = ElementResult{ElementOutcome::amount, 0.0f};
-  const MW passed = hn::AndNot(settled, firstWalkLanes(count));
+  const MW passed = hn::AndNot(settled, firstWideLanes(count));
   const int at = next.count;
   appendKept<DWI>(next.index, at, passed, hn::Add(hn::Iota(DWI(), 0), wsplat(first)));
   appendKept<DW>(next.hw, at, passed, hw);
@@ -216,7 +216,7 @@ HWY_INLINE VD bandBetween(VF edge, VD P, VF nextEdge, VD nextP) {
 }
 
 // crosswindBands, and the elements whose bands are all zero, whose amount
-// is 0. The tail probabilities take a walk vector's lanes at once, the
+// is 0. The tail probabilities take a wide vector's lanes at once, the
 // bands (in double) a double vector's lanes at a time.
 HWY_INLINE void bandStage(const BandStage& in, const PlacedElements& elements, int first, VerticalStage& next) {
   const DW dw;
@@ -257,14 +257,14 @@ HWY_INLINE void bandStage(const BandStage& in, const PlacedElements& elements, i
   };
   const int count = in.count - first;
   passOn([](VW v) { return lowerSingles(v); }, [](VWI v) { return lowerInts(v); }, count);
-  if constexpr (kWideWalk)
+  if constexpr (kWideSingles)
     passOn([](VW v) { return upperSingles(v); }, [](VWI v) { return upperInts(v); },
            count - static_cast<int>(hn::Lanes(DF())));
 }
 
 // elementFromCrosswindFactor lane by lane, where wanted: the
 // depressed-section, deposition, settling and vertical terms, with the same
-// operations in the same order, across a walk vector's lanes (its steps in
+// operations in the same order, across a wide vector's lanes (its steps in
 // double a double vector's lanes at a time). The image series runs until
 // every lane has met its end. Writes each wanted lane's outcome to results
 // at index.
@@ -274,7 +274,7 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
   const DD dd;
   const int count = in.count - first;
   const int half = static_cast<int>(hn::Lanes(DF()));
-  MW wanted = firstWalkLanes(count);
+  MW wanted = firstWideLanes(count);
   const VW x = hn::Load(dw, in.x + first);
   const VWI receptor = hn::Load(DWI(), in.receptor + first);
   // verticalSpreadsAt, and the crosswind factor G = F0 times the bands.
@@ -286,7 +286,7 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
     return narrow(hn::Mul(F0, hn::Load(dd, in.bands + at)));
   };
   const VF lowerG = factor(lowerSingles(uSigma), first);
-  VW G = joinedSingles(lowerG, kWideWalk ? factor(upperSingles(uSigma), first + half) : lowerG);
+  VW G = joinedSingles(lowerG, kWideSingles ? factor(upperSingles(uSigma), first + half) : lowerG);
 
   // depressedSection
   if (link.H < -1.5f) {
@@ -299,7 +299,7 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
       return hn::IfThenElse(within, hn::IfThenElse(onLink, hn::Mul(g, splat(link.delta)), ramped), g);
     };
     const VF lower = section(lowerSingles(G), lowerInts(receptor));
-    G = joinedSingles(lower, kWideWalk ? section(upperSingles(G), upperInts(receptor)) : lower);
+    G = joinedSingles(lower, kWideSingles ? section(upperSingles(G), upperInts(receptor)) : lower);
   }
   const VW hsPlusZ = hn::GatherIndex(dw, receptors.hsPlusZ, receptor);
   // depositionTerm
@@ -357,8 +357,8 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
   }
   const VW amount = hn::IfThenElseZero(hn::Not(settledToZero), hn::Mul(G, hn::Sub(V, Dp)));
 
-  alignas(64) float amounts[kMaxWalkLanes];
-  alignas(64) std::int32_t droppedFlags[kMaxWalkLanes];
+  alignas(64) float amounts[kMaxWideLanes];
+  alignas(64) std::int32_t droppedFlags[kMaxWideLanes];
   hn::Store(amount, dw, amounts);
   hn::Store(hn::VecFromMask(DWI(), intMask(dropped)), DWI(), droppedFlags);
   for (int i = 0; i < static_cast<int>(hn::Lanes(dw)) && i < count; ++i)

@@ -5,8 +5,9 @@
 // A lane kernel works on as many elements or receptors at once as a vector
 // of doubles has lanes, its single-precision values in float vectors of
 // that many lanes, so that every value passes between the two precisions
-// lane for lane (the walks, on some sets, on whole float vectors: DW
-// below); why every lane set then gives the bits of the
+// lane for lane; on some sets the walks and the element stages, nearly all
+// in single precision, take whole float vectors and their double steps a
+// half at a time (DW below). Why every lane set then gives the bits of the
 // one-at-a-time computation is said once, in element_lanes.h. No vector is
 // held in an array or a struct and the lane count is taken at run time.
 
@@ -77,15 +78,16 @@ HWY_INLINE VF splat(float v) { return hn::Set(DF(), v); }
 HWY_INLINE VD splat(double v) { return hn::Set(DD(), v); }
 HWY_INLINE VI splat(int v) { return hn::Set(DI(), v); }
 
-// The walk's lanes: on the narrower instruction sets whole float vectors,
-// twice the lanes of a double vector, their few double steps taken a half
-// at a time; elsewhere (one lane, AVX-512's sixteen floats, scalable
-// vectors) those of the other stages. The functions below give a walk
-// vector's lower and upper lanes (as floats, ints or doubles, and as double
-// masks) and join two halves into one; where the walk's lanes are a double
-// vector's, the lower lanes are all of them and the upper are not used.
+// The wide lanes of the walks and the element stages: on the narrower
+// instruction sets whole float vectors, twice the lanes of a double vector,
+// their double steps taken a half at a time; elsewhere (one lane,
+// AVX-512's sixteen floats, scalable vectors) a double vector's lanes, as
+// the receptors' set-up takes. The functions below give a wide vector's
+// lower and upper lanes (as floats or ints, and as float masks) and join
+// two halves into one; where the wide lanes are a double vector's, the
+// lower lanes are all of them and the upper are not used.
 #if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_NEON
-constexpr bool kWideWalk = true;
+constexpr bool kWideSingles = true;
 using DW = hn::Twice<DF>;
 using DWI = hn::RebindToSigned<DW>;
 using VW = hn::Vec<DW>;
@@ -99,7 +101,7 @@ HWY_INLINE VI upperInts(VWI v) { return hn::UpperHalf(DI(), v); }
 HWY_INLINE MF lowerSingleMask(MW m) { return hn::MaskFromVec(lowerSingles(hn::VecFromMask(DW(), m))); }
 HWY_INLINE MF upperSingleMask(MW m) { return hn::MaskFromVec(upperSingles(hn::VecFromMask(DW(), m))); }
 #else
-constexpr bool kWideWalk = false;
+constexpr bool kWideSingles = false;
 using DW = DF;
 using DWI = DI;
 using VW = VF;
@@ -113,10 +115,10 @@ HWY_INLINE VI upperInts(VWI v) { return v; }
 HWY_INLINE MF lowerSingleMask(MW m) { return m; }
 HWY_INLINE MF upperSingleMask(MW /*m*/) { return hn::FirstN(DF(), 0); }
 #endif
-// The most float lanes of any walk, for arrays that hold a walk vector's worth.
-constexpr int kMaxWalkLanes = HWY_MAX_BYTES / sizeof(float);
+// The most wide lanes, for arrays that hold a wide vector's worth.
+constexpr int kMaxWideLanes = HWY_MAX_BYTES / sizeof(float);
 
-// The walk's float vectors, int vectors and masks.
+// Wide float vectors, int vectors and masks.
 HWY_INLINE VW wsplat(float v) { return hn::Set(DW(), v); }
 HWY_INLINE VWI wsplat(int v) { return hn::Set(DWI(), v); }
 HWY_INLINE bool anyOf(MW m) { return !hn::AllFalse(DW(), m); }
@@ -124,16 +126,16 @@ HWY_INLINE int countOf(MW m) { return static_cast<int>(hn::CountTrue(DW(), m)); 
 HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
 HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
 HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
-HWY_INLINE MW firstWalkLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
-// e^t and x^y across a walk vector's lanes, a double vector's lanes at a
+HWY_INLINE MW firstWideLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
+// e^t and x^y across a wide vector's lanes, a double vector's lanes at a
 // time: the exponential and the power take their steps in double.
 HWY_INLINE VW expWide(VW t) {
   const VF lower = expLanes(DF(), lowerSingles(t));
-  return joinedSingles(lower, kWideWalk ? expLanes(DF(), upperSingles(t)) : lower);
+  return joinedSingles(lower, kWideSingles ? expLanes(DF(), upperSingles(t)) : lower);
 }
 HWY_INLINE VW powWide(VW x, float y) {
   const VF lower = powLanes(DF(), lowerSingles(x), y);
-  return joinedSingles(lower, kWideWalk ? powLanes(DF(), upperSingles(x), y) : lower);
+  return joinedSingles(lower, kWideSingles ? powLanes(DF(), upperSingles(x), y) : lower);
 }
 
 // The lanes before count.

@@ -50,7 +50,7 @@ HWY_INLINE VWI endsShortOfLanes(const ElementLadder& ladder, VW nearEnd) {
 HWY_INLINE VW growthPowers(float g, VWI k) {
   const VW kf = hn::ConvertTo(DW(), k);
   const VF lower = powLanes(DF(), splat(g), lowerSingles(kf));
-  return joinedSingles(lower, kWideWalk ? powLanes(DF(), splat(g), upperSingles(kf)) : lower);
+  return joinedSingles(lower, kWideSingles ? powLanes(DF(), splat(g), upperSingles(kf)) : lower);
 }
 
 // The far end of element k in sense dir, from its near end e1, lane by
@@ -69,14 +69,14 @@ HWY_INLINE VW farEnd(const ElementLadder& ladder, MW wanted, VW dir, VWI k, VW e
 // room for a vector's load past the last), and the elements placed and
 // taken so far.
 struct WalkReceptors {
-  alignas(64) float uDn[kMaxReceptors + kMaxWalkLanes];
-  alignas(64) float uUp[kMaxReceptors + kMaxWalkLanes];
-  alignas(64) double pTan[kMaxReceptors + kMaxWalkLanes];
+  alignas(64) float uDn[kMaxReceptors + kMaxWideLanes];
+  alignas(64) float uUp[kMaxReceptors + kMaxWideLanes];
+  alignas(64) double pTan[kMaxReceptors + kMaxWideLanes];
   // The first phase's first element (its sense from uUp), and the downwind
   // phase's, for a walk that turns downwind.
-  alignas(64) std::int32_t k[kMaxReceptors + kMaxWalkLanes], kDown[kMaxReceptors + kMaxWalkLanes];
-  alignas(64) float e1[kMaxReceptors + kMaxWalkLanes], e2[kMaxReceptors + kMaxWalkLanes];
-  alignas(64) float e1Down[kMaxReceptors + kMaxWalkLanes], e2Down[kMaxReceptors + kMaxWalkLanes];
+  alignas(64) std::int32_t k[kMaxReceptors + kMaxWideLanes], kDown[kMaxReceptors + kMaxWideLanes];
+  alignas(64) float e1[kMaxReceptors + kMaxWideLanes], e2[kMaxReceptors + kMaxWideLanes];
+  alignas(64) float e1Down[kMaxReceptors + kMaxWideLanes], e2Down[kMaxReceptors + kMaxWideLanes];
 };
 
 HWY_INLINE VW senseOf(VW uUp) { return hn::IfThenElse(hn::Gt(uUp, wsplat(0.0f)), wsplat(1.0f), wsplat(-1.0f)); }
@@ -146,7 +146,7 @@ HWY_INLINE VWI idleRanks(MW idle) {
     hn::StoreMaskBits(dw, idle, bits);
     return hn::LoadU(di, kIdleRanks.rank[bits[0]]);
   }
-  alignas(64) std::int32_t ranks[kMaxWalkLanes], flags[kMaxWalkLanes];
+  alignas(64) std::int32_t ranks[kMaxWideLanes], flags[kMaxWideLanes];
   hn::Store(hn::BitCast(di, hn::VecFromMask(dw, idle)), di, flags);
   for (int i = 0, before = 0; i < lanes; ++i) {
     ranks[i] = before;
@@ -217,7 +217,7 @@ HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor,
     uDn = hn::IfThenElse(taking, takenInRank(w.r.uDn + at, rank), uDn);
     uUp = hn::IfThenElse(taking, takenInRank(w.r.uUp + at, rank), uUp);
     pTanLower = hn::IfThenElse(doubleMask(lowerSingleMask(taking)), gatherDoubles(w.r.pTan, lowerInts(receptor)), pTanLower);
-    if (kWideWalk)
+    if (kWideSingles)
       pTanUpper = hn::IfThenElse(doubleMask(upperSingleMask(taking)), gatherDoubles(w.r.pTan, upperInts(receptor)), pTanUpper);
     k = hn::IfThenElse(takingI, takenInRank(w.r.k + at, rank), k);
     e1 = hn::IfThenElse(taking, takenInRank(w.r.e1 + at, rank), e1);
@@ -240,7 +240,7 @@ HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor,
   // A walk that reaches the cap ends, its receptor's sum not a number.
   const MW atCap = hn::And(active, maskOfInts(hn::Eq(phaseTaken, wsplat(kMaxPhaseElements))));
   if (anyOf(atCap)) {
-    alignas(64) std::int32_t index[kMaxWalkLanes], flags[kMaxWalkLanes];
+    alignas(64) std::int32_t index[kMaxWideLanes], flags[kMaxWideLanes];
     hn::Store(receptor, di, index);
     hn::Store(hn::BitCast(di, hn::VecFromMask(dw, atCap)), di, flags);
     for (size_t i = 0; i < hn::Lanes(dw); ++i)
@@ -285,10 +285,10 @@ HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor,
   const VD cosAlphaD = splat(w.link.cosAlphaD);
   const VF xLower = narrow(hn::Mul(hn::Add(widen(lowerSingles(c)), pTanLower), cosAlphaD));
   const VW x = joinedSingles(
-      xLower, kWideWalk ? narrow(hn::Mul(hn::Add(widen(upperSingles(c)), pTanUpper), cosAlphaD)) : xLower);
+      xLower, kWideSingles ? narrow(hn::Mul(hn::Add(widen(upperSingles(c)), pTanUpper), cosAlphaD)) : xLower);
   const MW behind = hn::Le(x, hn::Neg(chord));
 
-  if (w.placedCount + kMaxWalkLanes > w.placed.capacity) w.placed.grow(w.placed, w.placedCount + kMaxWalkLanes);
+  if (w.placedCount + kMaxWideLanes > w.placed.capacity) w.placed.grow(w.placed, w.placedCount + kMaxWideLanes);
   const MW placing = hn::AndNot(behind, evaluated);
   const PlacedElements& to = w.placed.elements;
   appendKept<DW>(to.m, w.placedCount, placing, m);
