@@ -130,8 +130,9 @@ HWY_INLINE MW firstWideLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 
 // e^t and x^y across a wide vector's lanes, a double vector's lanes at a
 // time: the exponential and the power take their steps in double.
 HWY_INLINE VW expWide(VW t) {
-  const VF lower = expLanes(DF(), lowerSingles(t));
-  return joinedSingles(lower, kWideSingles ? expLanes(DF(), upperSingles(t)) : lower);
+  namespace lm = lane_math_detail;
+  const VF lower = lm::expWithin(DF(), lowerSingles(t));
+  return lm::expEnds(DW(), t, joinedSingles(lower, kWideSingles ? lm::expWithin(DF(), upperSingles(t)) : lower));
 }
 HWY_INLINE VW powWide(VW x, float y) {
   const VF lower = powLanes(DF(), lowerSingles(x), y);

@@ -217,34 +217,52 @@ hn::Vec<DD> powerOfTwoOf(DD dd, hn::Vec<DD> t, hn::Vec<hn::RebindToUnsigned<DD>>
 
 }  // namespace lane_math_detail
 
+namespace lane_math_detail {
+
+// e^t per lane where t lies from the smallest argument with a result above
+// the least float to the largest with a finite one; elsewhere any value,
+// for expEnds to settle.
+template <class DF>
+hn::Vec<DF> expWithin(DF df, hn::Vec<DF> t) {
+  namespace em = ::elementary;
+  const hn::Rebind<double, DF> dd;
+  // t / ln 2 = (k + r) / 32 with k a whole number and |r| <= 1/2.
+  const auto xd = hn::PromoteTo(dd, t);
+  const auto scale = hn::Set(dd, em::kThirtyTwoOverLn2), shift = hn::Set(dd, em::kRoundingShift);
+  const auto shifted = mulAdd(scale, xd, shift);
+  const auto kd = hn::Sub(shifted, shift);
+  const auto r = mulAdd(scale, xd, hn::Neg(kd));
+  const auto s = powerOfTwo(dd, shifted, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
+  const auto y = scaledCubic(dd, em::kExpPoly, r, s);
+  auto e = toSingle(df, dd, y);
+  if constexpr (!kFusedLanes) {  // the lanes whose result is y rounded
+    const auto computed = hn::And(hn::Ge(xd, hn::Set(dd, static_cast<double>(em::kExpSmallestBelow))),
+                                  hn::Le(xd, hn::Set(dd, static_cast<double>(em::kExpOverflowAbove))));
+    e = redoneWhereUnsure(df, dd, hn::And(computed, mayRoundElsewhere(dd, y)), e, t, t,
+                          [](float x, float) { return ::ownExp(x); });
+  }
+  return e;
+}
+
+// e^t per lane from expWithin's e: the ends of the range, infinities and
+// not a number settled. D may be any float vector's, of however many lanes.
+template <class D>
+hn::Vec<D> expEnds(D d, hn::Vec<D> t, hn::Vec<D> e) {
+  namespace em = ::elementary;
+  const hn::RebindToUnsigned<D> du;
+  e = hn::IfThenElse(hn::Lt(t, hn::Set(d, em::kExpSmallestBelow)), hn::BitCast(d, hn::Set(du, 1)), e);
+  e = hn::IfThenElse(hn::Lt(t, hn::Set(d, em::kExpZeroBelow)), hn::Zero(d), e);
+  e = hn::IfThenElse(hn::Gt(t, hn::Set(d, em::kExpOverflowAbove)), hn::Inf(d), e);
+  return hn::IfThenElse(hn::IsNaN(t), hn::Or(t, hn::BitCast(d, hn::Set(du, em::kQuietBit))), e);
+}
+
+}  // namespace lane_math_detail
+
 // e^t per lane.
 template <class DF>
 hn::Vec<DF> expLanes(DF df, hn::Vec<DF> t) {
   namespace lm = lane_math_detail;
-  namespace em = ::elementary;
-  const hn::Rebind<double, DF> dd;
-  const hn::RebindToUnsigned<DF> du;
-  // t / ln 2 = (k + r) / 32 with k a whole number and |r| <= 1/2.
-  const auto xd = hn::PromoteTo(dd, t);
-  const auto scale = hn::Set(dd, em::kThirtyTwoOverLn2), shift = hn::Set(dd, em::kRoundingShift);
-  const auto shifted = lm::mulAdd(scale, xd, shift);
-  const auto kd = hn::Sub(shifted, shift);
-  const auto r = lm::mulAdd(scale, xd, hn::Neg(kd));
-  const auto s = lm::powerOfTwo(dd, shifted, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
-  const auto y = lm::scaledCubic(dd, em::kExpPoly, r, s);
-  auto e = lm::toSingle(df, dd, y);
-  // The ends of the range, infinities and not a number.
-  e = hn::IfThenElse(hn::Lt(t, hn::Set(df, em::kExpSmallestBelow)), hn::BitCast(df, hn::Set(du, 1)), e);
-  e = hn::IfThenElse(hn::Lt(t, hn::Set(df, em::kExpZeroBelow)), hn::Zero(df), e);
-  e = hn::IfThenElse(hn::Gt(t, hn::Set(df, em::kExpOverflowAbove)), hn::Inf(df), e);
-  e = hn::IfThenElse(hn::IsNaN(t), hn::Or(t, hn::BitCast(df, hn::Set(du, em::kQuietBit))), e);
-  if constexpr (!lm::kFusedLanes) {  // the lanes whose result is y rounded
-    const auto computed = hn::And(hn::Ge(xd, hn::Set(dd, static_cast<double>(em::kExpSmallestBelow))),
-                                  hn::Le(xd, hn::Set(dd, static_cast<double>(em::kExpOverflowAbove))));
-    e = lm::redoneWhereUnsure(df, dd, hn::And(computed, lm::mayRoundElsewhere(dd, y)), e, t, t,
-                              [](float x, float) { return ::ownExp(x); });
-  }
-  return e;
+  return lm::expEnds(df, t, lm::expWithin(df, t));
 }
 
 // x^y per lane.
