@@ -22,9 +22,12 @@ HWY_BEFORE_NAMESPACE();
 namespace tarnwick {
 namespace HWY_NAMESPACE {
 
-// tailProbability lane by lane.
+// tailProbability lane by lane; 0 in every lane, without the exponential,
+// where every lane lies beyond the cut.
 HWY_INLINE VW tailProbabilities(VW edge, VW sigmaY) {
   const VW Zt = hn::Abs(hn::Div(edge, sigmaY));
+  const MW beyondCut = hn::Gt(Zt, wsplat(kTailCut));
+  if (hn::AllTrue(DW(), beyondCut)) return wsplat(0.0f);
   const VW exponential = expWide(hn::Mul(hn::Mul(wsplat(-0.5f), Zt), Zt));
   const VW T = hn::Div(wsplat(1.0f), hn::Add(wsplat(1.0f), hn::Mul(wsplat(kTailT), Zt)));
   const VW T2 = hn::Mul(T, T);
@@ -33,12 +36,15 @@ HWY_INLINE VW tailProbabilities(VW edge, VW sigmaY) {
   const VW inner = hn::Add(hn::Sub(wsplat(kTailB1), hn::Mul(wsplat(kTailB2), T)), hn::Mul(wsplat(kTailB4), T4));
   const VW outer = hn::Sub(hn::Mul(wsplat(kTailB3), T3), hn::Mul(wsplat(kTailB5), T4));
   const VW P = hn::Mul(hn::Mul(wsplat(kTailScale), exponential), hn::Add(hn::Mul(T, inner), outer));
-  return hn::IfThenElseZero(hn::Not(hn::Gt(Zt, wsplat(kTailCut))), P);
+  return hn::IfThenElseZero(hn::Not(beyondCut), P);
 }
 
-// cutExp lane by lane.
+// cutExp lane by lane; 0 in every lane, without the exponential, where
+// every lane is cut.
 HWY_INLINE VW cutExponentials(VW t) {
-  return hn::IfThenElseZero(hn::Gt(t, wsplat(kCutExpBelow)), expWide(t));
+  const MW kept = hn::Gt(t, wsplat(kCutExpBelow));
+  if (!anyOf(kept)) return wsplat(0.0f);
+  return hn::IfThenElseZero(kept, expWide(t));
 }
 
 // reflectionPair lane by lane.
@@ -52,27 +58,6 @@ HWY_INLINE VW erfcApproximations(VW a) {
   const VW poly = hn::Add(hn::Mul(hn::Sub(hn::Mul(wsplat(kErfcA1), T), wsplat(kErfcA2)), T), wsplat(kErfcA3));
   return hn::Mul(hn::Mul(poly, T), expWide(hn::Neg(hn::Mul(a, a))));
 }
-
-// The receptors' plume quantities in columns, for the element stages to
-// take by each element's receptor.
-struct ReceptorColumns {
-  alignas(64) double pSquared[kMaxReceptors], absP[kMaxReceptors], rampFactor[kMaxReceptors];
-  alignas(64) float v1Sqrt2Pi[kMaxReceptors], hsPlusZ[kMaxReceptors], v1HsPlusZ[kMaxReceptors],
-      zMinusHs[kMaxReceptors], vsZMinusHs[kMaxReceptors];
-  ReceptorColumns(const ReceptorSetup* receptors, int count) {
-    for (int i = 0; i < count; ++i) {
-      const PlumeReceptor& r = receptors[i].plume;
-      pSquared[i] = r.pSquared;
-      absP[i] = r.absP;
-      rampFactor[i] = r.rampFactor;
-      v1Sqrt2Pi[i] = r.v1Sqrt2Pi;
-      hsPlusZ[i] = r.hsPlusZ;
-      v1HsPlusZ[i] = r.v1HsPlusZ;
-      zMinusHs[i] = r.zMinusHs;
-      vsZMinusHs[i] = r.vsZMinusHs;
-    }
-  }
-};
 
 constexpr int kBlock = 256;
 
@@ -367,10 +352,9 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
 }
 
 // ElementLanes (element_lanes.h).
-void elementLanes(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptorSetups, int receptorCount,
+void elementLanes(const PlumeHour& hour, const PlumeLink& link, const ReceptorColumns& receptors, int /*receptorCount*/,
                   const PlacedElements& elements, int count, ElementResult* results) {
   const int wideLanes = static_cast<int>(hn::Lanes(DW()));
-  const ReceptorColumns receptors(receptorSetups, receptorCount);
   BandStage bandsToFind;
   VerticalStage verticalsToFind;
   for (int block = 0; block < count; block += kBlock) {

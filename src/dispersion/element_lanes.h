@@ -41,16 +41,65 @@ struct ReceptorPlace {
   AlongLink foot;
 };
 
+// The receptors' set-ups (ReceptorSetup) in columns, receptor i at i in
+// each: the receptor function writes them and the walk and element
+// functions read them, each a vector of receptors at a time. Every column
+// has room for a vector's load or store past the last receptor, up to the
+// widest vectors of any instruction set (2048 bits).
+struct ReceptorColumns {
+  static constexpr int kRoom = 64;
+  alignas(64) float uDn[kMaxReceptors + kRoom], uUp[kMaxReceptors + kRoom], z[kMaxReceptors + kRoom],
+      v1Sqrt2Pi[kMaxReceptors + kRoom], hsPlusZ[kMaxReceptors + kRoom], v1HsPlusZ[kMaxReceptors + kRoom],
+      zMinusHs[kMaxReceptors + kRoom], vsZMinusHs[kMaxReceptors + kRoom];
+  alignas(64) double p[kMaxReceptors + kRoom], absP[kMaxReceptors + kRoom], pTan[kMaxReceptors + kRoom],
+      pSquared[kMaxReceptors + kRoom], rampFactor[kMaxReceptors + kRoom];
+
+  void set(int i, const ReceptorSetup& r) {
+    uDn[i] = r.uDn;
+    uUp[i] = r.uUp;
+    const PlumeReceptor& q = r.plume;
+    p[i] = q.p;
+    absP[i] = q.absP;
+    pTan[i] = q.pTan;
+    pSquared[i] = q.pSquared;
+    z[i] = q.z;
+    rampFactor[i] = q.rampFactor;
+    v1Sqrt2Pi[i] = q.v1Sqrt2Pi;
+    hsPlusZ[i] = q.hsPlusZ;
+    v1HsPlusZ[i] = q.v1HsPlusZ;
+    zMinusHs[i] = q.zMinusHs;
+    vsZMinusHs[i] = q.vsZMinusHs;
+  }
+  ReceptorSetup at(int i) const {
+    ReceptorSetup r;
+    r.uDn = uDn[i];
+    r.uUp = uUp[i];
+    PlumeReceptor& q = r.plume;
+    q.p = p[i];
+    q.absP = absP[i];
+    q.pTan = pTan[i];
+    q.pSquared = pSquared[i];
+    q.z = z[i];
+    q.rampFactor = rampFactor[i];
+    q.v1Sqrt2Pi = v1Sqrt2Pi[i];
+    q.hsPlusZ = hsPlusZ[i];
+    q.v1HsPlusZ = v1HsPlusZ[i];
+    q.zMinusHs = zMinusHs[i];
+    q.vsZMinusHs = vsZMinusHs[i];
+    return r;
+  }
+};
+
 // The kernels' functions. An element function sets results[i] =
-// placedElementContribution(hour, link, receptors[elements.receptor[i]].plume,
+// placedElementContribution(hour, link, receptors.at(elements.receptor[i]).plume,
 // element i's place) for i = 0 .. count - 1, each element's receptor one of
-// the receptorCount receptors; a receptor function sets
-// receptors[i] = setupReceptor(hour, link, the receptor at places[i],
-// places[i].foot) for i = 0 .. count - 1.
-using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
+// the receptorCount receptors; a receptor function sets receptors.at(i) to
+// setupReceptor(hour, link, the receptor at places[i], places[i].foot) for
+// i = 0 .. count - 1.
+using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const ReceptorColumns& receptors,
                           int receptorCount, const PlacedElements& elements, int count, ElementResult* results);
 using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
-                           ReceptorSetup* receptors);
+                           ReceptorColumns& receptors);
 
 // The elements the receptors' walks place, in a buffer that the walk
 // function grows through grow(buffer, needed), which gives it room for at
@@ -69,5 +118,5 @@ struct PlacedBuffer {
 // capped[r] where receptor r's walk reached kMaxPhaseElements (and so gives
 // not a number), and clears it elsewhere; adds the elements taken to taken;
 // and returns the number of elements placed.
-using WalkLanes = int(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* receptors, int count,
+using WalkLanes = int(const PlumeLink& link, const ElementLadder& ladder, const ReceptorColumns& receptors, int count,
                       PlacedBuffer& placed, bool* capped, long long& taken);

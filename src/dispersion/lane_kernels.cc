@@ -25,26 +25,27 @@
 
 namespace {
 
-void elementsOneAtATime(const PlumeHour& hour, const PlumeLink& link, const ReceptorSetup* receptors,
+void elementsOneAtATime(const PlumeHour& hour, const PlumeLink& link, const ReceptorColumns& receptors,
                         int /*receptorCount*/, const PlacedElements& elements, int count, ElementResult* results) {
   for (int i = 0; i < count; ++i)
-    results[i] = placedElementContribution(hour, link, receptors[elements.receptor[i]].plume, placeOf(elements, i));
+    results[i] = placedElementContribution(hour, link, receptors.at(elements.receptor[i]).plume, placeOf(elements, i));
 }
 
 void receptorsOneAtATime(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
-                         ReceptorSetup* receptors) {
+                         ReceptorColumns& receptors) {
   for (int i = 0; i < count; ++i) {
     const Receptor receptor{"", places[i].X, places[i].Y, places[i].Z};
-    receptors[i] = setupReceptor(hour, link, receptor, places[i].foot);
+    receptors.set(i, setupReceptor(hour, link, receptor, places[i].foot));
   }
 }
 
-int walksOneAtATime(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* receptors, int count,
+int walksOneAtATime(const PlumeLink& link, const ElementLadder& ladder, const ReceptorColumns& receptors, int count,
                     PlacedBuffer& placed, bool* capped, long long& taken) {
   int placedCount = 0;
   for (int r = 0; r < count; ++r) {
-    const PlumeReceptor& receptor = receptors[r].plume;
-    const float walk = walkElements(receptors[r].uDn, receptors[r].uUp, ladder, [&](float e1, float e2) -> ElementResult {
+    const ReceptorSetup setup = receptors.at(r);
+    const PlumeReceptor& receptor = setup.plume;
+    const float walk = walkElements(setup.uDn, setup.uUp, ladder, [&](float e1, float e2) -> ElementResult {
       ++taken;
       ElementPlace place;
       if (!placeElement(link, receptor, e1, e2, place)) return {ElementOutcome::behind, 0};

@@ -97,17 +97,17 @@ void computeLinkRow(RunState& state, const HourSetup& hour, LinkCache& cache, El
   const LinkSetup linkSetup = setupLink(hour, link, linkHour);
   const ElementLadder& ladder = ladderFor(cache, linkSetup);
   updatePlaces(cache, linkSetup, state);
-  kernels.setupReceptors(hour, linkSetup, cache.places.data(), receptorCount, buffers.receptors.data());
+  kernels.setupReceptors(hour, linkSetup, cache.places.data(), receptorCount, buffers.receptors);
 
   // The walks place their elements in the worker's columns, grown as needed.
   PlacedBuffer buffer = placedBuffer(buffers.placed);
   long long taken = 0;
-  const int placedCount = kernels.walkReceptors(linkSetup.plume, ladder, buffers.receptors.data(), receptorCount,
+  const int placedCount = kernels.walkReceptors(linkSetup.plume, ladder, buffers.receptors, receptorCount,
                                                 buffer, buffers.capped.data(), taken);
   // Grown only: the outcomes are all written by the kernel.
   if (buffers.results.size() < static_cast<std::size_t>(placedCount)) buffers.results.resize(placedCount);
   const PlacedElements& placed = buffer.elements;
-  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors.data(), receptorCount, placed, placedCount,
+  kernels.evaluateElements(hour.plume, linkSetup.plume, buffers.receptors, receptorCount, placed, placedCount,
                            buffers.results.data());
 
   // Each receptor's amounts in its walk order. A sum that starts at +0 is

@@ -34,7 +34,7 @@ struct LinkCache {
 // order), the elements' outcomes, evaluated together, and the receptors'
 // sums. Receptor r is at r - 1 in each array but placed and results.
 struct ElementBuffers {
-  std::array<ReceptorSetup, kMaxReceptors> receptors{};
+  ReceptorColumns receptors;
   std::array<bool, kMaxReceptors> capped{};  // where a walk reached the cap (its sum is not a number)
   std::array<float, kMaxReceptors> sums{};
   PlacedColumns placed;

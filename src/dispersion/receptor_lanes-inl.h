@@ -17,27 +17,19 @@ HWY_BEFORE_NAMESPACE();
 namespace tarnwick {
 namespace HWY_NAMESPACE {
 
-// The receptors' places in columns, and their set-ups in columns, each
-// with room for a vector past the last receptor. The columns are filled for
-// every receptor before any is loaded as a vector (and read back only after
-// every vector is stored): a vector loaded from lanes just written one at a
+// The receptors' places in columns, each with room for a vector past the
+// last receptor; their set-ups go to the kernels' shared columns
+// (ReceptorColumns). The columns are filled for every receptor before any
+// is loaded as a vector: a vector loaded from lanes just written one at a
 // time waits for the writes to reach the cache.
 struct ReceptorPlaceColumns {
   alignas(64) float X[kMaxReceptors + kMaxLanes], Y[kMaxReceptors + kMaxLanes], Z[kMaxReceptors + kMaxLanes];
   alignas(64) double s[kMaxReceptors + kMaxLanes], p0[kMaxReceptors + kMaxLanes];
 };
-struct ReceptorSetupColumns {
-  alignas(64) float uDn[kMaxReceptors + kMaxLanes], uUp[kMaxReceptors + kMaxLanes], z[kMaxReceptors + kMaxLanes],
-      hsPlusZ[kMaxReceptors + kMaxLanes], v1HsPlusZ[kMaxReceptors + kMaxLanes], zMinusHs[kMaxReceptors + kMaxLanes],
-      vsZMinusHs[kMaxReceptors + kMaxLanes];
-  alignas(64) double p[kMaxReceptors + kMaxLanes], absP[kMaxReceptors + kMaxLanes], pTan[kMaxReceptors + kMaxLanes],
-      pSquared[kMaxReceptors + kMaxLanes], rampFactor[kMaxReceptors + kMaxLanes];
-};
-
 // A vector's worth of receptors from column index first on, set up as
 // setupReceptor sets them up one at a time.
 HWY_INLINE void setupReceptorLanes(const HourSetup& hour, const LinkSetup& link, const ReceptorPlaceColumns& in,
-                                   int first, ReceptorSetupColumns& out) {
+                                   int first, ReceptorColumns& out) {
   const DF df;
   const DD dd;
   const VF X = hn::LoadU(df, in.X + first), Y = hn::LoadU(df, in.Y + first), Z = hn::LoadU(df, in.Z + first);
@@ -103,10 +95,9 @@ HWY_INLINE void setupReceptorLanes(const HourSetup& hour, const LinkSetup& link,
 
 // ReceptorLanes (element_lanes.h).
 void receptorLanes(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
-                   ReceptorSetup* receptors) {
+                   ReceptorColumns& receptors) {
   const int lanes = static_cast<int>(hn::Lanes(DF()));
   ReceptorPlaceColumns in;
-  ReceptorSetupColumns out;
   // The lanes past the last receptor repeat it.
   for (int i = 0; i < count + lanes; ++i) {
     const ReceptorPlace& place = places[i < count ? i : count - 1];
@@ -116,25 +107,9 @@ void receptorLanes(const HourSetup& hour, const LinkSetup& link, const ReceptorP
     in.s[i] = place.foot.s;
     in.p0[i] = place.foot.p0;
   }
-  for (int first = 0; first < count; first += lanes) setupReceptorLanes(hour, link, in, first, out);
+  for (int first = 0; first < count; first += lanes) setupReceptorLanes(hour, link, in, first, receptors);
   const float v1Sqrt2Pi = hour.plume.v1 * kSqrt2Pi;
-  for (int i = 0; i < count; ++i) {
-    ReceptorSetup& r = receptors[i];
-    r.uDn = out.uDn[i];
-    r.uUp = out.uUp[i];
-    PlumeReceptor& q = r.plume;
-    q.p = out.p[i];
-    q.absP = out.absP[i];
-    q.pTan = out.pTan[i];
-    q.pSquared = out.pSquared[i];
-    q.z = out.z[i];
-    q.rampFactor = out.rampFactor[i];
-    q.v1Sqrt2Pi = v1Sqrt2Pi;
-    q.hsPlusZ = out.hsPlusZ[i];
-    q.v1HsPlusZ = out.v1HsPlusZ[i];
-    q.zMinusHs = out.zMinusHs[i];
-    q.vsZMinusHs = out.vsZMinusHs[i];
-  }
+  for (int i = 0; i < count; ++i) receptors.v1Sqrt2Pi[i] = v1Sqrt2Pi;
 }
 
 }  // namespace HWY_NAMESPACE

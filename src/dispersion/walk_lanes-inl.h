@@ -82,15 +82,15 @@ struct WalkReceptors {
 HWY_INLINE VW senseOf(VW uUp) { return hn::IfThenElse(hn::Gt(uUp, wsplat(0.0f)), wsplat(1.0f), wsplat(-1.0f)); }
 
 // Each receptor's link ends and the first elements of its phases.
-HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorSetup* setups, int count,
+HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorColumns& setups, int count,
                                WalkReceptors& r) {
   const DW dw;
   const int lanes = static_cast<int>(hn::Lanes(dw));
   for (int i = 0; i < count + lanes; ++i) {
     const bool receptor = i < count;
-    r.uDn[i] = receptor ? setups[i].uDn : 0.0f;
-    r.uUp[i] = receptor ? setups[i].uUp : 0.0f;
-    r.pTan[i] = receptor ? setups[i].plume.pTan : 0.0;
+    r.uDn[i] = receptor ? setups.uDn[i] : 0.0f;
+    r.uUp[i] = receptor ? setups.uUp[i] : 0.0f;
+    r.pTan[i] = receptor ? setups.pTan[i] : 0.0;
     r.k[i] = r.kDown[i] = 0;
   }
   if (!ladder.ascending)
@@ -318,7 +318,7 @@ HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor,
 // WalkLanes (element_lanes.h). Two vectors of walks step in turn: a step
 // waits on the one before it in the same lanes, and the other vector's
 // step fills that wait.
-int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const ReceptorSetup* setups, int count,
+int walkLanes(const PlumeLink& link, const ElementLadder& ladder, const ReceptorColumns& setups, int count,
               PlacedBuffer& placed, bool* capped, long long& taken) {
   WalkReceptors r;
   startReceptors(ladder, setups, count, r);

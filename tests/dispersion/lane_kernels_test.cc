@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,6 +141,13 @@ bool sameResult(const ElementResult& a, const ElementResult& b) {
   return a.outcome == b.outcome && same(a.amount, b.amount);
 }
 
+// The set-ups in the kernels' columns.
+std::unique_ptr<ReceptorColumns> columnsOf(const std::vector<ReceptorSetup>& receptors) {
+  auto columns = std::make_unique<ReceptorColumns>();
+  for (std::size_t i = 0; i < receptors.size(); ++i) columns->set(static_cast<int>(i), receptors[i]);
+  return columns;
+}
+
 bool sameReceptor(const ReceptorSetup& a, const ReceptorSetup& b) {
   const PlumeReceptor &p = a.plume, &q = b.plume;
   return same(a.uDn, b.uDn) && same(a.uUp, b.uUp) && same(p.p, q.p) && same(p.absP, q.absP) &&
@@ -199,8 +207,10 @@ TEST_P(LaneSet, GivesTheBitsOfTheOneAtATimeComputation) {
   for (int site = 0; site < 6000; ++site) {
     RandomSite s(random);
     const int count = static_cast<int>(s.places.size());
-    std::vector<ReceptorSetup> expected(count), got(count);
-    reference.setupReceptors(s.hour, s.link, s.places.data(), count, expected.data());
+    auto expectedColumns = std::make_unique<ReceptorColumns>(), got = std::make_unique<ReceptorColumns>();
+    reference.setupReceptors(s.hour, s.link, s.places.data(), count, *expectedColumns);
+    std::vector<ReceptorSetup> expected(count);
+    for (int i = 0; i < count; ++i) expected[i] = expectedColumns->at(i);
 
     // The elements the walk places, then wild ones.
     PlacedList placed;
@@ -220,7 +230,7 @@ TEST_P(LaneSet, GivesTheBitsOfTheOneAtATimeComputation) {
       placed.push({m, wildValue(random), chord, x}, static_cast<int>(random() % count));
     }
     std::vector<ElementResult> want(placed.size()), have(placed.size());
-    reference.evaluateElements(s.hour.plume, s.link.plume, expected.data(), count, placed.view(), placed.size(),
+    reference.evaluateElements(s.hour.plume, s.link.plume, *expectedColumns, count, placed.view(), placed.size(),
                                want.data());
     for (const ElementResult& r : want) {
       amounts += r.outcome == ElementOutcome::amount;
@@ -228,14 +238,14 @@ TEST_P(LaneSet, GivesTheBitsOfTheOneAtATimeComputation) {
       nonZero += r.amount != 0;
     }
 
-    set->setupReceptors(s.hour, s.link, s.places.data(), count, got.data());
+    set->setupReceptors(s.hour, s.link, s.places.data(), count, *got);
     for (int i = 0; i < count; ++i)
-      ASSERT_TRUE(sameReceptor(got[i], expected[i]))
+      ASSERT_TRUE(sameReceptor(got->at(i), expected[i]))
           << "site " << site << ", receptor " << i << " at " << s.places[i].X << ", " << s.places[i].Y;
     receptorsCompared += count;
     // Any count, so that the last block of lanes is partly filled.
     const int taken = placed.size() - static_cast<int>(random() % 8);
-    set->evaluateElements(s.hour.plume, s.link.plume, expected.data(), count, placed.view(), taken, have.data());
+    set->evaluateElements(s.hour.plume, s.link.plume, *expectedColumns, count, placed.view(), taken, have.data());
     for (int i = 0; i < taken; ++i)
       ASSERT_TRUE(sameResult(have[i], want[i]))
           << "site " << site << ", element " << i << " (m " << placed.columns.m[i] << ", c " << placed.columns.c[i]
@@ -270,7 +280,7 @@ Walks walkWith(const LaneKernels& kernels, const PlumeLink& link, const ElementL
   PlacedBuffer buffer = placedBuffer(columns);
   bool capped[kMaxRun];
   Walks walks;
-  const int placed = kernels.walkReceptors(link, ladder, receptors.data(), count, buffer, capped, walks.taken);
+  const int placed = kernels.walkReceptors(link, ladder, *columnsOf(receptors), count, buffer, capped, walks.taken);
   walks.placed.resize(count);
   for (int e = 0; e < placed; ++e)
     walks.placed.at(columns.receptor[e]).push_back({placeOf(buffer.elements, e), columns.receptor[e]});
@@ -298,8 +308,10 @@ TEST_P(LaneSet, WalksAsTheOneAtATimeWalk) {
   for (int site = 0; site < 1000; ++site) {
     RandomSite s(random);
     const int count = static_cast<int>(s.places.size());
+    auto columns = std::make_unique<ReceptorColumns>();
+    kernels[0].setupReceptors(s.hour, s.link, s.places.data(), count, *columns);
     std::vector<ReceptorSetup> receptors(count);
-    kernels[0].setupReceptors(s.hour, s.link, s.places.data(), count, receptors.data());
+    for (int i = 0; i < count; ++i) receptors[i] = columns->at(i);
     ElementLadder ladder;
     if (site % 3 == 0) {
       const float widths[] = {1e-3f, 0.3f, 1e-30f, std::numeric_limits<float>::denorm_min(), -0.3f};
