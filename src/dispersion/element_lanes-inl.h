@@ -14,6 +14,8 @@
 #define TARNWICK_ELEMENT_LANES_INL_H_
 #endif
 
+#include <algorithm>
+
 #include "core/limits.h"
 #include "dispersion/element_lanes.h"
 #include "dispersion/lane_basics-inl.h"
@@ -98,8 +100,7 @@ struct VerticalStage {
 // far outside their bands (farOutsideTheBands), whose amount is 0: across a
 // wide vector's lanes, the steps in double a double vector's lanes at a time.
 HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const ReceptorColumns& receptors,
-                           const PlacedElements& elements, int first, int count, ElementResult* results,
-                           BandStage& next) {
+                           const PlacedElements& elements, int first, int count, BandStage& next) {
   const DW dw;
   const int lanes = static_cast<int>(hn::Lanes(dw));
   VW m, c, chord, x;
@@ -176,9 +177,6 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
     settled = hn::And(zeroBandsGiveZero, far);
   }
 
-  // Every element's outcome is an amount of 0 here; the stages after give
-  // their own to the elements passed on.
-  for (int i = 0; i < lanes && i < count; ++i) results[first + i] = ElementResult{ElementOutcome::amount, 0.0f};
   const MW passed = hn::AndNot(settled, firstWideLanes(count));
   const int at = next.count;
   appendKept<DWI>(next.index, at, passed, hn::Add(hn::Iota(DWI(), 0), wsplat(first)));
@@ -359,9 +357,12 @@ void elementLanes(const PlumeHour& hour, const PlumeLink& link, const ReceptorCo
   VerticalStage verticalsToFind;
   for (int block = 0; block < count; block += kBlock) {
     const int end = count - block < kBlock ? count : block + kBlock;
+    // Every element's outcome is an amount of 0 unless a stage after the
+    // place gives its own.
+    std::fill(results + block, results + end, ElementResult{ElementOutcome::amount, 0.0f});
     bandsToFind.count = 0;
     for (int first = block; first < end; first += wideLanes)
-      placeStage(hour, link, receptors, elements, first, end - first, results, bandsToFind);
+      placeStage(hour, link, receptors, elements, first, end - first, bandsToFind);
     bandsToFind.padLastLanes();
     verticalsToFind.count = 0;
     for (int first = 0; first < bandsToFind.count; first += wideLanes)
