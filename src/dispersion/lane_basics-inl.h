@@ -7,7 +7,7 @@
 // that many lanes, so that every value passes between the two precisions
 // lane for lane; on some sets the walks and the element stages, nearly all
 // in single precision, take whole float vectors and their double steps a
-// half at a time (DW below). Why every lane set then gives the bits of the
+// half at a time (DW and DE below). Why every lane set then gives the bits of the
 // one-at-a-time computation is said once, in element_lanes.h. No vector is
 // held in an array or a struct and the lane count is taken at run time.
 
@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "dispersion/lane_math-inl.h"
 #include "hwy/highway.h"
@@ -78,14 +79,14 @@ HWY_INLINE VF splat(float v) { return hn::Set(DF(), v); }
 HWY_INLINE VD splat(double v) { return hn::Set(DD(), v); }
 HWY_INLINE VI splat(int v) { return hn::Set(DI(), v); }
 
-// The wide lanes of the walks and the element stages: on the narrower
-// instruction sets whole float vectors, twice the lanes of a double vector,
-// their double steps taken a half at a time; elsewhere (one lane,
-// AVX-512's sixteen floats, scalable vectors) a double vector's lanes, as
-// the receptors' set-up takes. The functions below give a wide vector's
-// lower and upper lanes (as floats or ints, and as float masks) and join
-// two halves into one; where the wide lanes are a double vector's, the
-// lower lanes are all of them and the upper are not used.
+// The walks' lanes: on the narrower instruction sets whole float vectors,
+// twice the lanes of a double vector, their double steps taken a half at a
+// time; elsewhere (one lane, AVX-512's sixteen floats, scalable vectors) a
+// double vector's lanes, as the receptors' set-up takes. The functions
+// below give a walk vector's lower and upper lanes (as floats or ints, and
+// as float masks) and join two halves into one; where the walk's lanes are
+// a double vector's, the lower lanes are all of them and the upper are not
+// used.
 #if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_NEON
 constexpr bool kWideSingles = true;
 using DW = hn::Twice<DF>;
@@ -115,10 +116,11 @@ HWY_INLINE VI upperInts(VWI v) { return v; }
 HWY_INLINE MF lowerSingleMask(MW m) { return m; }
 HWY_INLINE MF upperSingleMask(MW /*m*/) { return hn::FirstN(DF(), 0); }
 #endif
-// The most wide lanes, for arrays that hold a wide vector's worth.
+// The most float lanes of a vector, for arrays that hold a walk's or an
+// element stage's vector.
 constexpr int kMaxWideLanes = HWY_MAX_BYTES / sizeof(float);
 
-// Wide float vectors, int vectors and masks.
+// The walks' float vectors, int vectors and masks.
 HWY_INLINE VW wsplat(float v) { return hn::Set(DW(), v); }
 HWY_INLINE VWI wsplat(int v) { return hn::Set(DWI(), v); }
 HWY_INLINE bool anyOf(MW m) { return !hn::AllFalse(DW(), m); }
@@ -127,17 +129,67 @@ HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
 HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
 HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
 HWY_INLINE MW firstWideLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
-// e^t and x^y across a wide vector's lanes, a double vector's lanes at a
-// time: the exponential and the power take their steps in double.
-HWY_INLINE VW expWide(VW t) {
-  namespace lm = lane_math_detail;
-  const VF lower = lm::expWithin(DF(), lowerSingles(t));
-  return lm::expEnds(DW(), t, joinedSingles(lower, kWideSingles ? lm::expWithin(DF(), upperSingles(t)) : lower));
+// The element stages' lanes: whole float vectors wherever the walk's are,
+// and on AVX-512 too, sixteen elements at a time (a walk vector there keeps
+// a double vector's lanes: sixteen walks would be too many for a link's
+// receptors). Their double steps take a half at a time: lowerOf, upperOf
+// and joinedOf below, which serve any wide descriptor, floats or ints.
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+constexpr bool kWideElements = true;
+using DE = hn::Twice<DF>;
+#else
+constexpr bool kWideElements = kWideSingles;
+using DE = DW;
+#endif
+using DEI = hn::RebindToSigned<DE>;
+using VE = hn::Vec<DE>;
+using VEI = hn::Vec<DEI>;
+using ME = hn::Mask<DE>;
+
+// A double vector's lanes of the values of a wide descriptor D.
+template <class D>
+using HalfOf = hn::Rebind<hn::TFromD<D>, DD>;
+#if HWY_TARGET == HWY_SCALAR  // one lane: the halves are the vector
+template <class D>
+HWY_INLINE hn::Vec<HalfOf<D>> lowerOf(D /*d*/, hn::Vec<D> v) {
+  return v;
 }
-HWY_INLINE VW powWide(VW x, float y) {
-  const VF lower = powLanes(DF(), lowerSingles(x), y);
-  return joinedSingles(lower, kWideSingles ? powLanes(DF(), upperSingles(x), y) : lower);
+template <class D>
+HWY_INLINE hn::Vec<HalfOf<D>> upperOf(D /*d*/, hn::Vec<D> v) {
+  return v;
 }
+template <class D>
+HWY_INLINE hn::Vec<D> joinedOf(D /*d*/, hn::Vec<HalfOf<D>> lower, hn::Vec<HalfOf<D>> /*upper*/) {
+  return lower;
+}
+#else
+template <class D>
+HWY_INLINE hn::Vec<HalfOf<D>> lowerOf(D /*d*/, hn::Vec<D> v) {
+  if constexpr (std::is_same_v<D, HalfOf<D>>) {
+    return v;
+  } else {
+    return hn::LowerHalf(HalfOf<D>(), v);
+  }
+}
+template <class D>
+HWY_INLINE hn::Vec<HalfOf<D>> upperOf(D /*d*/, hn::Vec<D> v) {
+  if constexpr (std::is_same_v<D, HalfOf<D>>) {
+    return v;
+  } else {
+    return hn::UpperHalf(HalfOf<D>(), v);
+  }
+}
+template <class D>
+HWY_INLINE hn::Vec<D> joinedOf(D d, hn::Vec<HalfOf<D>> lower, hn::Vec<HalfOf<D>> upper) {
+  if constexpr (std::is_same_v<D, HalfOf<D>>) {
+    (void)d;
+    (void)upper;
+    return lower;
+  } else {
+    return hn::Combine(d, upper, lower);
+  }
+}
+#endif
 
 // The lanes before count.
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
@@ -155,8 +207,6 @@ HWY_INLINE V greaterOf(V a, V b) {
   return hn::IfThenElse(hn::Lt(a, b), b, a);
 }
 
-// Whether each lane is infinite.
-HWY_INLINE MW infinite(VW v) { return hn::Eq(hn::Abs(v), hn::Set(DW(), __builtin_inff())); }
 
 // For each mask of up to eight lanes (bit i for lane i), the lanes set in
 // it in order, then the others: the order that moves the kept lanes of a
