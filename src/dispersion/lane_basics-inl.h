@@ -7,7 +7,7 @@
 // that many lanes, so that every value passes between the two precisions
 // lane for lane; on some sets the walks and the element stages, nearly all
 // in single precision, take whole float vectors and their double steps a
-// half at a time (DW and DE below). Why every lane set then gives the bits of the
+// half at a time (DW below). Why every lane set then gives the bits of the
 // one-at-a-time computation is said once, in element_lanes.h. No vector is
 // held in an array or a struct and the lane count is taken at run time.
 
@@ -20,7 +20,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "dispersion/lane_math-inl.h"
 #include "hwy/highway.h"
@@ -79,15 +78,16 @@ HWY_INLINE VF splat(float v) { return hn::Set(DF(), v); }
 HWY_INLINE VD splat(double v) { return hn::Set(DD(), v); }
 HWY_INLINE VI splat(int v) { return hn::Set(DI(), v); }
 
-// The walks' lanes: on the narrower instruction sets whole float vectors,
-// twice the lanes of a double vector, their double steps taken a half at a
-// time; elsewhere (one lane, AVX-512's sixteen floats, scalable vectors) a
-// double vector's lanes, as the receptors' set-up takes. The functions
-// below give a walk vector's lower and upper lanes (as floats or ints, and
-// as float masks) and join two halves into one; where the walk's lanes are
-// a double vector's, the lower lanes are all of them and the upper are not
-// used.
-#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_NEON
+// The wide lanes of the walks and the element stages: whole float
+// vectors, twice the lanes of a double vector (sixteen on AVX-512, eight on
+// AVX2, four on SSE4, SSSE3 and NEON), their double steps taken a half at
+// a time; on the one-lane set and scalable vectors, a double vector's
+// lanes, as the receptors' set-up takes. The functions below give a wide
+// vector's lower and upper lanes (as floats or ints, and as float masks)
+// and join two halves into one; where the wide lanes are a double
+// vector's, the lower lanes are all of them and the upper are not used.
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL || HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_SSE4 || \
+    HWY_TARGET == HWY_SSSE3 || HWY_TARGET == HWY_NEON
 constexpr bool kWideSingles = true;
 using DW = hn::Twice<DF>;
 using DWI = hn::RebindToSigned<DW>;
@@ -116,11 +116,10 @@ HWY_INLINE VI upperInts(VWI v) { return v; }
 HWY_INLINE MF lowerSingleMask(MW m) { return m; }
 HWY_INLINE MF upperSingleMask(MW /*m*/) { return hn::FirstN(DF(), 0); }
 #endif
-// The most float lanes of a vector, for arrays that hold a walk's or an
-// element stage's vector.
+// The most wide lanes, for arrays that hold a wide vector's worth.
 constexpr int kMaxWideLanes = HWY_MAX_BYTES / sizeof(float);
 
-// The walks' float vectors, int vectors and masks.
+// Wide float vectors, int vectors and masks.
 HWY_INLINE VW wsplat(float v) { return hn::Set(DW(), v); }
 HWY_INLINE VWI wsplat(int v) { return hn::Set(DWI(), v); }
 HWY_INLINE bool anyOf(MW m) { return !hn::AllFalse(DW(), m); }
@@ -129,68 +128,6 @@ HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
 HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
 HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
 HWY_INLINE MW firstWideLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
-// The element stages' lanes: whole float vectors wherever the walk's are,
-// and on AVX-512 too, sixteen elements at a time (a walk vector there keeps
-// a double vector's lanes: sixteen walks would be too many for a link's
-// receptors). Their double steps take a half at a time: lowerOf, upperOf
-// and joinedOf below, which serve any wide descriptor, floats or ints.
-#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
-constexpr bool kWideElements = true;
-using DE = hn::Twice<DF>;
-#else
-constexpr bool kWideElements = kWideSingles;
-using DE = DW;
-#endif
-using DEI = hn::RebindToSigned<DE>;
-using VE = hn::Vec<DE>;
-using VEI = hn::Vec<DEI>;
-using ME = hn::Mask<DE>;
-
-// A double vector's lanes of the values of a wide descriptor D.
-template <class D>
-using HalfOf = hn::Rebind<hn::TFromD<D>, DD>;
-#if HWY_TARGET == HWY_SCALAR  // one lane: the halves are the vector
-template <class D>
-HWY_INLINE hn::Vec<HalfOf<D>> lowerOf(D /*d*/, hn::Vec<D> v) {
-  return v;
-}
-template <class D>
-HWY_INLINE hn::Vec<HalfOf<D>> upperOf(D /*d*/, hn::Vec<D> v) {
-  return v;
-}
-template <class D>
-HWY_INLINE hn::Vec<D> joinedOf(D /*d*/, hn::Vec<HalfOf<D>> lower, hn::Vec<HalfOf<D>> /*upper*/) {
-  return lower;
-}
-#else
-template <class D>
-HWY_INLINE hn::Vec<HalfOf<D>> lowerOf(D /*d*/, hn::Vec<D> v) {
-  if constexpr (std::is_same_v<D, HalfOf<D>>) {
-    return v;
-  } else {
-    return hn::LowerHalf(HalfOf<D>(), v);
-  }
-}
-template <class D>
-HWY_INLINE hn::Vec<HalfOf<D>> upperOf(D /*d*/, hn::Vec<D> v) {
-  if constexpr (std::is_same_v<D, HalfOf<D>>) {
-    return v;
-  } else {
-    return hn::UpperHalf(HalfOf<D>(), v);
-  }
-}
-template <class D>
-HWY_INLINE hn::Vec<D> joinedOf(D d, hn::Vec<HalfOf<D>> lower, hn::Vec<HalfOf<D>> upper) {
-  if constexpr (std::is_same_v<D, HalfOf<D>>) {
-    (void)d;
-    (void)upper;
-    return lower;
-  } else {
-    return hn::Combine(d, upper, lower);
-  }
-}
-#endif
-
 // The lanes before count.
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
 

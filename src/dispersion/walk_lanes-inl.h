@@ -146,6 +146,16 @@ HWY_INLINE VWI idleRanks(MW idle) {
     hn::StoreMaskBits(dw, idle, bits);
     return hn::LoadU(di, kIdleRanks.rank[bits[0]]);
   }
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+  if (lanes == 16) {  // two halves of eight, the upper after the lower's idle lanes
+    std::uint8_t bits[8] = {};
+    hn::StoreMaskBits(dw, idle, bits);
+    const hn::Half<DWI> dh;
+    const auto lower = hn::LoadU(dh, kIdleRanks.rank[bits[0]]);
+    const auto before = hn::Set(dh, kIdleRanks.rank[bits[0]][7] + (bits[0] >> 7));
+    return hn::Combine(di, hn::Add(hn::LoadU(dh, kIdleRanks.rank[bits[1]]), before), lower);
+  }
+#endif
   alignas(64) std::int32_t ranks[kMaxWideLanes], flags[kMaxWideLanes];
   hn::Store(hn::BitCast(di, hn::VecFromMask(dw, idle)), di, flags);
   for (int i = 0, before = 0; i < lanes; ++i) {
