@@ -23,9 +23,9 @@
 #include "dispersion/link_plume_setup.h"
 
 // The elements that are not behind their receptors, a column per
-// quantity, so that the kernels take them eight at a time: element i lies
-// at {m[i], c[i], chord[i], x[i]} (ElementPlace), and receptor[i] indexes
-// the receptors handed to the kernel with it.
+// quantity, so that the kernels take them a vector at a time: element i
+// lies at {m[i], c[i], chord[i], x[i]} (ElementPlace), and receptor[i]
+// indexes the receptors handed to the kernel with it.
 struct PlacedElements {
   float* m = nullptr;
   float* c = nullptr;
