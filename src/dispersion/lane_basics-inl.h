@@ -128,6 +128,7 @@ HWY_INLINE MW maskOfInts(hn::Mask<DWI> m) { return hn::RebindMask(DW(), m); }
 HWY_INLINE hn::Mask<DWI> intMask(MW m) { return hn::RebindMask(DWI(), m); }
 HWY_INLINE MW noLanes() { return hn::FirstN(DW(), 0); }
 HWY_INLINE MW firstWideLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
+
 // The lanes before count.
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
 
@@ -143,7 +144,6 @@ template <class V>
 HWY_INLINE V greaterOf(V a, V b) {
   return hn::IfThenElse(hn::Lt(a, b), b, a);
 }
-
 
 // For each mask of up to eight lanes (bit i for lane i), the lanes set in
 // it in order, then the others: the order that moves the kept lanes of a
