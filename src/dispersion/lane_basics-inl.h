@@ -132,8 +132,6 @@ HWY_INLINE MW firstWideLanes(int count) { return hn::FirstN(DW(), count < 0 ? 0 
 // The lanes before count.
 HWY_INLINE MF firstLanes(int count) { return hn::FirstN(DF(), count < 0 ? 0 : static_cast<std::size_t>(count)); }
 
-HWY_INLINE bool anyLane(MF m) { return !hn::AllFalse(DF(), m); }
-
 // std::min(a, b) and std::max(a, b) lane by lane, with their answers for a
 // value that is not a number.
 template <class V>
@@ -199,8 +197,7 @@ HWY_INLINE int appendKept(float* to, int at, MF kept, VF v) { return appendKept<
 HWY_INLINE int appendKept(std::int32_t* to, int at, MF kept, VI v) { return appendKept<DI>(to, at, kept, v); }
 HWY_INLINE int appendKept(double* to, int at, MF kept, VD v) { return appendKept<DD>(to, at, kept, v); }
 
-// The kept lanes as an int vector (all bits set where kept), to be stored.
-HWY_INLINE VI laneFlags(MF m) { return hn::BitCast(DI(), hn::VecFromMask(DF(), m)); }
+// The lanes flagged in a stored int vector (all bits set where flagged).
 HWY_INLINE MF flaggedLanes(VI flags) { return floatMaskOfInts(hn::Ne(flags, splat(0))); }
 
 // Doubles at index (an int vector) of a table.
