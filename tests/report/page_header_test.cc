@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -113,14 +114,17 @@ TEST_F(PageHeader, LinkDataVariantWritesTheLinkFileWithItsOwnPages) {
 TEST(ReportClock, SystemReadingIsTheLocalDateAndTimeWithATwoDigitYear) {
   // The reading must be the local time of a second between the two looks at
   // the system clock around it (they differ when a second ends in between).
+  // The looks take the clock the reading takes: std::time may use a coarser
+  // clock that lags it by a few milliseconds, just past a second's end.
   auto local = [](std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
     return ClockReading{(tm.tm_year + 1900) % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
   };
-  const std::time_t before = std::time(nullptr);
+  const auto look = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+  const std::time_t before = look();
   const ClockReading now = systemClockReading();
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = look();
   bool found = false;
   for (std::time_t t = before; t <= after; ++t) found = found || now == local(t);
   EXPECT_TRUE(found) << now.year << "/" << now.month << "/" << now.day << " " << now.hour << ":" << now.minute
