@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ struct LinkWeekCache {
   // Items of each record of an hour, bound to the run state once:
   // [0] the hour header, [l] link l.
   std::vector<std::vector<FreeItem>> items;
+  // The same items' places in one run, record after record, for the replay:
+  // record r's items start at targets[firstTarget[r]].
+  std::vector<void*> targets;
+  std::vector<std::size_t> firstTarget;
   // kWeekHours x items.size() records, hour after hour; sized once.
   std::vector<Record> records;
   // The reader's line number at the start of each kept hour and after the last one.

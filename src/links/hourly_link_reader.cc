@@ -71,6 +71,8 @@ void readLinkHour(RunState& state, int julianDay, int hour) {
     state.linkDateChecked = true;
   }
   readLinkRecords(state);
-  for (int l = 1; l <= state.linkCount; ++l)
-    state.linkHours[l].linkActive = takesPart(state.links[l], state.linkHours[l]) ? 1 : 0;
+  for (int l = 1; l <= state.linkCount; ++l) {
+    const int active = takesPart(state.links[l], state.linkHours[l]) ? 1 : 0;
+    if (state.linkHours[l].linkActive != active) state.linkHours[l].linkActive = active;
+  }
 }

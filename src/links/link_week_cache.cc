@@ -1,5 +1,6 @@
 #include "links/link_week_cache.h"
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -15,28 +16,31 @@ namespace {
 static_assert(sizeof(int) == sizeof(std::uint32_t) && sizeof(float) == sizeof(std::uint32_t));
 static_assert(LinkWeekCache::kMaxItems <= 16);
 
-std::uint32_t bitsOf(const FreeItem& item) {
+std::uint32_t bitsAt(const void* target) {
   std::uint32_t bits;
-  std::memcpy(&bits, item.target, sizeof bits);
+  std::memcpy(&bits, target, sizeof bits);
   return bits;
 }
 
-void setBits(const FreeItem& item, std::uint32_t bits) { std::memcpy(item.target, &bits, sizeof bits); }
+std::uint32_t bitsOf(const FreeItem& item) { return bitsAt(item.target); }
 
 LinkWeekCache::Record& keptRecord(LinkWeekCache& cache, int hour, int record) {
   return cache.records[static_cast<size_t>(hour) * cache.items.size() + static_cast<size_t>(record)];
 }
 
-bool stillReplays(const LinkWeekCache::Record& kept, const std::vector<FreeItem>& items) {
-  for (size_t i = 0; i < items.size(); ++i)
-    if ((kept.unchanged >> i & 1u) != 0 && bitsOf(items[i]) != kept.bits[i]) return false;
-  return true;
-}
-
+// Whether a kept hour is replayed: every item that kept its old value at the
+// first read still holds that value. The items are looked up in the one run
+// of places, the records of an hour being hundreds.
 bool hourReplays(LinkWeekCache& cache, int hour) {
   if (hour >= cache.hoursKept) return false;
-  for (size_t r = 0; r < cache.items.size(); ++r)
-    if (!stillReplays(keptRecord(cache, hour, static_cast<int>(r)), cache.items[r])) return false;
+  const LinkWeekCache::Record* kept = &keptRecord(cache, hour, 0);
+  for (size_t r = 0; r < cache.items.size(); ++r) {
+    void* const* targets = cache.targets.data() + cache.firstTarget[r];
+    for (std::uint32_t unchanged = kept[r].unchanged; unchanged != 0; unchanged &= unchanged - 1) {
+      const int i = std::countr_zero(unchanged);
+      if (bitsAt(targets[i]) != kept[r].bits[i]) return false;
+    }
+  }
   return true;
 }
 
@@ -64,6 +68,12 @@ bool keepsHour(const LinkWeekCache& cache) {
 void bindWeekItems(LinkWeekCache& cache, std::vector<std::vector<FreeItem>> items) {
   for (size_t r = 0; r < items.size(); ++r) checkReplayable(items[r], r);
   cache.items = std::move(items);
+  cache.targets.clear();
+  cache.firstTarget.clear();
+  for (const std::vector<FreeItem>& record : cache.items) {
+    cache.firstTarget.push_back(cache.targets.size());
+    for (const FreeItem& item : record) cache.targets.push_back(item.target);
+  }
   cache.records.assign(LinkWeekCache::kWeekHours * cache.items.size(), {});
 }
 
@@ -93,7 +103,12 @@ void takeWeekRecord(LinkWeekCache& cache, FreeFormatReader& file, int record) {
   const std::vector<FreeItem>& items = cache.items[record];
   if (cache.replaying) {
     const LinkWeekCache::Record& kept = keptRecord(cache, cache.position, record);
-    for (size_t i = 0; i < items.size(); ++i) setBits(items[i], kept.bits[i]);
+    void* const* targets = cache.targets.data() + cache.firstTarget[record];
+    // An item that holds its value already is not written: the other
+    // processors read the links while the hours are computed, and a write
+    // would take the line from their caches.
+    for (size_t i = 0; i < items.size(); ++i)
+      if (bitsAt(targets[i]) != kept.bits[i]) std::memcpy(targets[i], &kept.bits[i], sizeof kept.bits[i]);
     return;
   }
   if (!keepsHour(cache)) {
