@@ -17,6 +17,8 @@
 // fused where the set has them, and redone one at a time, for the rare
 // lane that needs it, where it has not).
 
+#include <cmath>
+
 #include "core/limits.h"
 #include "dispersion/element_ladder.h"
 #include "dispersion/element_plume.h"
@@ -100,6 +102,16 @@ using ElementLanes = void(const PlumeHour& hour, const PlumeLink& link, const Re
                           int receptorCount, const PlacedElements& elements, int count, ElementResult* results);
 using ReceptorLanes = void(const HourSetup& hour, const LinkSetup& link, const ReceptorPlace* places, int count,
                            ReceptorColumns& receptors);
+
+// A cell of a link's row rounded to tenths, 0 in a calm hour (calmFactor 0):
+// the link values that the totals and the link tables take.
+inline float roundedToTenths(float value, float calmFactor) {
+  return std::trunc((10.0f * value + 0.5f) * calmFactor) / 10.0f;
+}
+
+// A tenths function sets cells[i] = roundedToTenths(cells[i], calmFactor)
+// for i = 0 .. count - 1.
+using TenthsLanes = void(float* cells, int count, float calmFactor);
 
 // The elements the receptors' walks place, in a buffer that the walk
 // function grows through grow(buffer, needed), which gives it room for at

@@ -9,6 +9,7 @@
 #include "hwy/highway.h"
 #include "dispersion/element_lanes-inl.h"
 #include "dispersion/receptor_lanes-inl.h"
+#include "dispersion/tenths_lanes-inl.h"
 #include "dispersion/walk_lanes-inl.h"
 // clang-format on
 
@@ -63,16 +64,20 @@ int walksOneAtATime(const PlumeLink& link, const ElementLadder& ladder, const Re
   return placedCount;
 }
 
+void tenthsOneAtATime(float* cells, int count, float calmFactor) {
+  for (int i = 0; i < count; ++i) cells[i] = roundedToTenths(cells[i], calmFactor);
+}
+
 // A lane set compiled for one instruction set, under its plain name.
 #define TARNWICK_LANE_SET(NAME, TARGET) \
   LaneKernels { NAME, &tarnwick::N_##TARGET::elementLanes, &tarnwick::N_##TARGET::receptorLanes, \
-                &tarnwick::N_##TARGET::walkLanes, HWY_##TARGET }
+                &tarnwick::N_##TARGET::walkLanes, &tarnwick::N_##TARGET::tenthsLanes, HWY_##TARGET }
 
 // Every set, the reference first, then from the widest instruction set
 // down (Highway numbers the wider ones lower).
 const std::vector<LaneKernels>& allSets() {
   static const std::vector<LaneKernels> sets = [] {
-    std::vector<LaneKernels> s{{"reference", elementsOneAtATime, receptorsOneAtATime, walksOneAtATime, 0}};
+    std::vector<LaneKernels> s{{"reference", elementsOneAtATime, receptorsOneAtATime, walksOneAtATime, tenthsOneAtATime, 0}};
 #if HWY_TARGETS & HWY_AVX3_DL
     s.push_back(TARNWICK_LANE_SET("avx512-dl", AVX3_DL));
 #endif

@@ -1,10 +1,11 @@
 #pragma once
 
-// The lane kernels: the receptors' set-up, their element walks and the
-// element plume of a link, across as many lanes as the processor's vectors
-// hold, one set per instruction set, and the one-at-a-time reference. Every
-// set gives the bits of the reference for every input (element_lanes.h says
-// why); they differ only in speed.
+// The lane kernels: the receptors' set-up, their element walks, the
+// element plume of a link and the rounding of its row to tenths, across as
+// many lanes as the processor's vectors hold, one set per instruction set,
+// and the one-at-a-time reference. Every set gives the bits of the
+// reference for every input (element_lanes.h says why); they differ only in
+// speed.
 
 #include <cstdint>
 #include <span>
@@ -19,6 +20,7 @@ struct LaneKernels {
   ElementLanes* evaluateElements;
   ReceptorLanes* setupReceptors;
   WalkLanes* walkReceptors;
+  TenthsLanes* roundTenths;  // a link's row rounded to tenths
   std::int64_t target;  // the instruction set's bit, 0 for the reference
   // Whether this processor has the set's instructions.
   bool runsHere() const;

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/run_state.h"
 #include "core/run_stop.h"
+#include "dispersion/lane_kernels.h"
 #include "stats/averaging_period_codes.h"
 #include "stats/link_contributions.h"
 #include "stats/rankings.h"
@@ -163,11 +164,11 @@ void updateParticulateMatter(RunState& state, float F) {
   for (int r = 1; r <= state.receptorCount; ++r) avg.concentrationSum[r][1] = 0;
 }
 
+// Rounded to 0.1 in single precision, a vector of cells at a time; a calm
+// hour gives 0.
 void roundLinkRow(RunState& state, int link) {
   const float F = state.met.calm ? 0.0f : 1.0f;  // calm factor
-  float* row = &state.concentrationAt(link, 0);
-  // Rounded to 0.1 in single precision; a calm hour gives 0.
-  for (int r = 1; r <= state.receptorCount; ++r) row[r] = std::trunc((10.0f * row[r] + 0.5f) * F) / 10.0f;
+  chosenLaneKernels().roundTenths(&state.concentrationAt(link, 1), state.receptorCount, F);
 }
 
 }  // namespace

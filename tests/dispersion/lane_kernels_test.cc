@@ -376,3 +376,36 @@ TEST_P(LaneSet, WalksAsTheOneAtATimeWalk) {
   std::printf("The %s walks: %lld elements placed as one at a time.\n", set->name, placedCompared);
   EXPECT_GT(placedCompared, 100000);
 }
+
+// Rows of every length up to a full one, their cells random values, the
+// halves where rounding to tenths turns, and the ends of the float range;
+// in hours with wind and calm ones. The set rounds each cell as one at a
+// time does, to the bit, and leaves the cells after the row as they were.
+TEST_P(LaneSet, RoundsRowsToTenthsAsOneAtATime) {
+  std::mt19937 random(20261218);
+  const float specials[] = {0.0f, -0.0f, 0.05f, -0.05f, 0.04999999f, 0.15f, -0.25f, 1e-40f, -1e-40f,
+                            838860.75f, -838860.75f, 8388608.0f, 3e9f, -3e9f, 3.4e37f,
+                            std::numeric_limits<float>::max(), INFINITY, -INFINITY, NAN, -NAN};
+  const auto kernels = laneKernels();
+  long long cellsCompared = 0;
+  for (int round = 0; round < 200; ++round) {
+    for (int count = 0; count <= kMaxRun; ++count) {
+      std::vector<float> want(count + 4);
+      for (float& v : want) {
+        const int kind = static_cast<int>(random() % 4);
+        v = kind == 0   ? specials[random() % std::size(specials)]
+            : kind == 1 ? (static_cast<int>(random() % 20001) - 10000) / 10.0f + 0.05f
+                        : wildValue(random);
+      }
+      std::vector<float> have = want;
+      const float calmFactor = random() % 5 ? 1.0f : 0.0f;
+      kernels[0].roundTenths(want.data(), count, calmFactor);
+      set->roundTenths(have.data(), count, calmFactor);
+      for (int i = 0; i < count + 4; ++i)
+        ASSERT_EQ(bitsOf(have[i]), bitsOf(want[i])) << "row of " << count << ", cell " << i << ": " << have[i]
+                                                    << " against " << want[i];
+      cellsCompared += count;
+    }
+  }
+  std::printf("The %s rounding: %lld cells as one at a time.\n", set->name, cellsCompared);
+}
