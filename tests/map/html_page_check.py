@@ -140,12 +140,19 @@ class PageInABrowser(unittest.TestCase):
         self.assertEqual(len(re.findall(r'<a href="#r\d+"><g class="receptor"', dom)), self.receptors)
         # It looks exactly as the page does with scripts on, and shows the
         # charts: their line colour (#b91c1c) is on the screen.
+        # A busy machine can have headless Chromium take its picture before the
+        # page is wholly painted (seen once in a CI run, part of a picture
+        # blank): the pair is taken again, up to three times, and a
+        # difference that stays in every pair is the page's own.
         size = "--window-size=1400,2400"
         with_scripts, without = self.run_dir / "with.png", self.run_dir / "without.png"
-        browse(self.profile(), size, f"--screenshot={with_scripts}", self.page.as_uri())
-        browse(self.profile(), size, f"--screenshot={without}", off.as_uri())
-        drawn = png_pixels(with_scripts)
-        self.assertEqual(png_pixels(without), drawn)
+        for _ in range(3):
+            browse(self.profile(), size, f"--screenshot={with_scripts}", self.page.as_uri())
+            browse(self.profile(), size, f"--screenshot={without}", off.as_uri())
+            drawn, undrawn = png_pixels(with_scripts), png_pixels(without)
+            if undrawn == drawn:
+                break
+        self.assertTrue(undrawn == drawn, "the page with scripts off does not look as it does with them")
         self.assertGreater(drawn[2].count(bytes([0xb9, 0x1c, 0x1c])), 1000)
 
     def test_self_contained_and_light(self):
