@@ -43,6 +43,9 @@ struct DispersionCoefficients {
   std::array<float, 7> lnSigmaZ10k{};
   std::array<float, 7> sigmaYCoef{};
   std::array<float, 7> sigmaYExp{};
+  // Per class, the bounds of the lateral reach by downwind distance, for
+  // the lane kernels (lateralReachBounds, dispersion/element_plume.h).
+  std::array<std::vector<float>, 7> lateralReachBounds{};
   float VS = 0, VD = 0;  // metres per second
   float netDepositionVelocity = 0;
 };

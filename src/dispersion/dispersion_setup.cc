@@ -5,6 +5,7 @@
 
 #include "core/elementary_math.h"
 #include "core/run_state.h"
+#include "dispersion/element_plume.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void setupDispersion(RunState& state) {
     d.sigmaYCoef[k] = ownExp(s1);
     const float s10k = ownLog(kSigmaY10kBase[k] * fT * fY10k);
     d.sigmaYExp[k] = (s10k - s1) / kLnDistanceRatio;
+    d.lateralReachBounds[k] = lateralReachBounds(d.sigmaYCoef[k], d.sigmaYExp[k]);
   }
 
   d.VS = state.VS / 100.0f;  // cm/s to m/s

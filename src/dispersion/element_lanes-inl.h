@@ -85,12 +85,12 @@ struct BandStage {
   int count = 0;
   alignas(64) std::int32_t index[kBlock + kMaxWideLanes];
   alignas(64) float hw[kBlock + kMaxWideLanes], pl[kBlock + kMaxWideLanes], st[kBlock + kMaxWideLanes],
-      y[kBlock + kMaxWideLanes], sigmaY[kBlock + kMaxWideLanes], qe[kBlock + kMaxWideLanes], x[kBlock + kMaxWideLanes];
+      y[kBlock + kMaxWideLanes], qe[kBlock + kMaxWideLanes], x[kBlock + kMaxWideLanes];
   alignas(64) std::int32_t zeroBandsGiveZero[kBlock + kMaxWideLanes];
   void padLastLanes() {
     for (int k = count; k < count + kMaxWideLanes; ++k) {
       hw[k] = pl[k] = st[k] = y[k] = qe[k] = 0.0f;
-      sigmaY[k] = x[k] = 1.0f;
+      x[k] = 1.0f;
       zeroBandsGiveZero[k] = index[k] = 0;
     }
   }
@@ -166,31 +166,25 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
   qe = hn::IfThenElse(partly, hn::Div(hn::Mul(qe, hn::Add(x, chord)), hn::Mul(wsplat(2.0f), chord)), qe);
   x = hn::IfThenElse(partly, hn::Mul(hn::Add(x, chord), wsplat(0.5f)), x);
 
-  const VW sigmaY = hn::Mul(wsplat(hour.ay), powWide(x, hour.by));
   const MW zeroBandsGiveZero =
       link.zeroBandsGiveZero ? hn::And(hn::Ge(x, wsplat(kTameXMin)), hn::Le(x, wsplat(kTameXMax))) : noLanes();
 
   // farOutsideTheBands, with the edges formed as crosswindBands forms them,
-  // where an element so settled would be. A float lies beyond the double
-  // reach exactly when it lies beyond the largest float at most the reach
-  // (for a positive reach, the only one that settles an element), so the
-  // edges are compared in single precision.
+  // against the hour's reach bound for x's bin in place of the reach: an
+  // element so settled would be settled by the reach, and its sigma-y need
+  // not be computed. The others go on to the bands, which are all zero for
+  // an element far outside them, so its amount is 0 all the same.
   MW settled = noLanes();
-  if (anyOf(zeroBandsGiveZero)) {
-    MW far = hn::And(hn::Gt(sigmaY, wsplat(0.0f)), hn::Lt(hn::Abs(qe), wsplat(__builtin_inff())));
-    const auto atMostReach = [](VF sigmaYHalf) {
-      const VD reach = hn::Mul(splat(kFarOutsideSpreads), widen(sigmaYHalf));
-      const VF nearest = narrow(reach);
-      return hn::IfThenElse(floatMask(hn::Gt(widen(nearest), reach)),
-                            hn::BitCast(DF(), hn::Sub(hn::BitCast(DI(), nearest), splat(1))), nearest);
-    };
-    const VF lowerReach = atMostReach(lowerSingles(sigmaY));
-    const VW reachAtMost = joinedSingles(lowerReach, kWideSingles ? atMostReach(upperSingles(sigmaY)) : lowerReach);
+  if (hour.reachBounds != nullptr && anyOf(zeroBandsGiveZero)) {
+    const VWI bin = hn::Sub(hn::ShiftRight<kReachBinShift>(hn::BitCast(DWI(), x)),
+                            wsplat(static_cast<int>(kFirstReachBin)));
+    const VW reach = hn::GatherIndex(dw, hour.reachBounds, hn::Min(hn::Max(bin, wsplat(0)), wsplat(kReachBins - 1)));
+    MW far = hn::Lt(hn::Abs(qe), wsplat(__builtin_inff()));
     VW edge = hn::Add(hw, y);
     const MW positive = hn::Ge(edge, wsplat(0.0f));
     for (int i = 0; i < 6; ++i) {
       const MW sameSide = hn::Not(hn::Xor(hn::Ge(edge, wsplat(0.0f)), positive));
-      far = hn::And(far, hn::And(sameSide, hn::Gt(hn::Abs(edge), reachAtMost)));
+      far = hn::And(far, hn::And(sameSide, hn::Gt(hn::Abs(edge), reach)));
       edge = i == 2 ? hn::Sub(hn::Sub(edge, pl), pl) : hn::Sub(edge, st);
     }
     settled = hn::And(zeroBandsGiveZero, far);
@@ -203,7 +197,6 @@ HWY_INLINE void placeStage(const PlumeHour& hour, const PlumeLink& link, const R
   appendKept<DW>(next.pl, at, passed, pl);
   appendKept<DW>(next.st, at, passed, st);
   appendKept<DW>(next.y, at, passed, y);
-  appendKept<DW>(next.sigmaY, at, passed, sigmaY);
   appendKept<DW>(next.qe, at, passed, qe);
   appendKept<DW>(next.x, at, passed, x);
   const VWI flags = hn::VecFromMask(DWI(), intMask(zeroBandsGiveZero));
@@ -221,10 +214,12 @@ HWY_INLINE VD bandBetween(VF edge, VD P, VF nextEdge, VD nextP) {
 // crosswindBands, and the elements whose bands are all zero, whose amount
 // is 0. The tail probabilities take a wide vector's lanes at once, the
 // bands (in double) a double vector's lanes at a time.
-HWY_INLINE void bandStage(const BandStage& in, const PlacedElements& elements, int first, VerticalStage& next) {
+HWY_INLINE void bandStage(const PlumeHour& hour, const BandStage& in, const PlacedElements& elements, int first,
+                          VerticalStage& next) {
   const DW dw;
   const VW hw = hn::Load(dw, in.hw + first), pl = hn::Load(dw, in.pl + first), st = hn::Load(dw, in.st + first);
-  const VW y = hn::Load(dw, in.y + first), sigmaY = hn::Load(dw, in.sigmaY + first);
+  const VW y = hn::Load(dw, in.y + first), x = hn::Load(dw, in.x + first);
+  const VW sigmaY = hn::Mul(wsplat(hour.ay), powWide(x, hour.by));
   const VW e0 = hn::Add(hw, y);
   const VW e1 = hn::Sub(e0, st);
   const VW e2 = hn::Sub(e1, st);
@@ -234,7 +229,7 @@ HWY_INLINE void bandStage(const BandStage& in, const PlacedElements& elements, i
   const VW P0 = tailProbabilities(e0, sigmaY), P1 = tailProbabilities(e1, sigmaY);
   const VW P2 = tailProbabilities(e2, sigmaY), P3 = tailProbabilities(e3, sigmaY);
   const VW P4 = tailProbabilities(e4, sigmaY), P5 = tailProbabilities(e5, sigmaY);
-  const VW qe = hn::Load(dw, in.qe + first), x = hn::Load(dw, in.x + first);
+  const VW qe = hn::Load(dw, in.qe + first);
   const VWI index = hn::Load(DWI(), in.index + first);
   const VWI receptor = hn::GatherIndex(DWI(), elements.receptor, index);
   const VWI flags = hn::Load(DWI(), in.zeroBandsGiveZero + first);
@@ -385,7 +380,7 @@ void elementLanes(const PlumeHour& hour, const PlumeLink& link, const ReceptorCo
     bandsToFind.padLastLanes();
     verticalsToFind.count = 0;
     for (int first = 0; first < bandsToFind.count; first += wideLanes)
-      bandStage(bandsToFind, elements, first, verticalsToFind);
+      bandStage(hour, bandsToFind, elements, first, verticalsToFind);
     verticalsToFind.padLastLanes();
     for (int first = 0; first < verticalsToFind.count; first += wideLanes)
       verticalStage(hour, link, receptors, verticalsToFind, first, results);

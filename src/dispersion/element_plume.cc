@@ -139,6 +139,27 @@ float erfcApproximation(float a) {
   return ((kErfcA1 * T - kErfcA2) * T + kErfcA3) * T * ownExp(-(a * a));
 }
 
+std::vector<float> lateralReachBounds(float ay, float by) {
+  std::vector<float> bounds(kReachBins);
+  for (int bin = 0; bin < kReachBins; ++bin) {
+    const std::uint32_t first = (kFirstReachBin + bin) << kReachBinShift;
+    const float lo = std::bit_cast<float>(first), hi = std::bit_cast<float>(first + (1u << kReachBinShift) - 1);
+    // x^by is monotonic, so its ends bound it over the bin; the margin of
+    // 2^-12 lies far above the power's error (below 2^-22) and the
+    // multiply's rounding.
+    const float a = ay * ownPow(lo, by), b = ay * ownPow(hi, by);
+    const auto tame = [](float s) { return s >= 0x1p-100f && s <= 0x1p100f; };  // false for not a number
+    float bound = __builtin_inff();
+    if (tame(a) && tame(b)) {
+      const double reach = kFarOutsideSpreads * static_cast<double>(std::max(a, b)) * (1 + 0x1p-12);
+      bound = static_cast<float>(reach);
+      if (static_cast<double>(bound) < reach) bound = std::nextafter(bound, __builtin_inff());
+    }
+    bounds[bin] = bound;
+  }
+  return bounds;
+}
+
 void completePlumeLink(PlumeLink& link) {
   link.alphaD = link.alpha;
   link.cosAlphaD = link.cosAlpha;

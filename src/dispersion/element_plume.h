@@ -1,5 +1,9 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 // The plume of one link element at one receptor: a crosswind trapezoid of
 // emission, Gaussian crosswind and vertically, with ground (and mixing-height)
 // reflection and optional depressed-section, deposition and settling terms.
@@ -38,6 +42,18 @@ constexpr double kF0Numerator = 0.399;
 // tail probability and band zero.
 constexpr double kFarOutsideSpreads = 5.00001;
 
+// An element can be found far outside its bands before its lateral spread
+// is known. The downwind distances from kTameXMin to kTameXMax fall in
+// bins of a 32nd of an octave (a float's bits shifted right by
+// kReachBinShift, counted from kTameXMin's bin), and for each class a
+// table holds, per bin, a float at least kFarOutsideSpreads sigma-y for
+// every distance in the bin: every edge beyond it lies beyond the reach
+// that farOutsideTheBands takes, so the lane kernels settle such elements
+// without the power, and pass the few others to the exact test.
+constexpr int kReachBinShift = 18;
+constexpr std::uint32_t kFirstReachBin = std::bit_cast<std::uint32_t>(kTameXMin) >> kReachBinShift;
+constexpr int kReachBins = static_cast<int>((std::bit_cast<std::uint32_t>(kTameXMax) >> kReachBinShift) - kFirstReachBin + 1);
+
 // Quantities of the hour for the plume.
 struct PlumeHour {
   float U = 1;          // wind speed, m/s
@@ -46,6 +62,8 @@ struct PlumeHour {
   float ay = 0, by = 0; // lateral spread coefficient and exponent of class k
   float VS = 0;         // settling velocity, m/s
   float v1 = 0;         // net deposition velocity, m/s
+  // The class's reach bounds (lateralReachBounds), or none.
+  const float* reachBounds = nullptr;
 };
 
 // Quantities of one link for the plume, fixed while its receptors are taken.
@@ -90,6 +108,11 @@ struct ElementResult {
   ElementOutcome outcome = ElementOutcome::dropped;
   float amount = 0;  // micrograms per cubic metre, for ElementOutcome::amount
 };
+
+// Per bin of downwind distance, a float at least kFarOutsideSpreads
+// sigma-y (ay x^by) anywhere in the bin; infinite where sigma-y may be 0,
+// not a number or beyond the float range there.
+std::vector<float> lateralReachBounds(float ay, float by);
 
 // Fills the link's quotients and products of alpha (after q ... bz are set).
 void completePlumeLink(PlumeLink& link);

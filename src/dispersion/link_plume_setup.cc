@@ -70,6 +70,7 @@ HourSetup setupHour(const RunState& state) {
   h.plume.L = met.mixHeight;
   h.plume.ay = d.sigmaYCoef[k];
   h.plume.by = d.sigmaYExp[k];
+  if (!d.lateralReachBounds[k].empty()) h.plume.reachBounds = d.lateralReachBounds[k].data();
   h.plume.VS = d.VS;
   h.plume.v1 = d.netDepositionVelocity;
   return h;

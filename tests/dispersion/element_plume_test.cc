@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
+
+#include "core/elementary_math.h"
 
 TEST(TailProbability, FollowsThePolynomialApproximationUpToFiveSigma) {
   struct Case { float ratio; float expected; };
@@ -23,6 +27,45 @@ TEST(CutExponential, IsZeroFromMinusFifty) {
 TEST(ErfcApproximation, MatchesTheDepositionValues) {
   EXPECT_NEAR(erfcApproximation(0.5f), 0.479512, 1e-6);
   EXPECT_NEAR(erfcApproximation(1.0f), 0.157283, 1e-6);
+}
+
+// Every downwind distance in the tame range has its reach, kFarOutsideSpreads
+// sigma-y, at most its bin's bound and a positive sigma-y where the bound is
+// finite; the bounds of the classes' spreads lie within a few per cent of
+// the reach, so that they settle most elements far outside; spreads that
+// may be 0 or not a number have no finite bound.
+TEST(LateralReachBounds, BoundTheReachOfEveryDistanceInTheirBin) {
+  struct Case { float ay, by; bool finite; };
+  const Case cases[] = {{0.46f, 0.9f, true}, {0.057f, 0.83f, true}, {1.7f, 0.62f, true}, {0.2f, -0.4f, true},
+                        {0.3f, 0.0f, true},   {1e-38f, 0.5f, false}, {0.3f, NAN, false}, {0.0f, 0.9f, false}};
+  std::mt19937 random(20261218);
+  std::uniform_real_distribution<float> exponent(std::log10(kTameXMin), std::log10(kTameXMax));
+  for (const Case& c : cases) {
+    const std::vector<float> bounds = lateralReachBounds(c.ay, c.by);
+    ASSERT_EQ(static_cast<int>(bounds.size()), kReachBins);
+    double loosest = 1;
+    for (int n = 0; n < 200000; ++n) {
+      float x = std::pow(10.0f, exponent(random));
+      if (n % 3 == 0) x = n % 2 ? kTameXMin : kTameXMax;
+      if (n % 7 == 0) {  // a bin's last distance
+        x = std::bit_cast<float>((((std::bit_cast<std::uint32_t>(x) >> kReachBinShift) + 1) << kReachBinShift) - 1);
+        if (x > kTameXMax) continue;
+      }
+      const float bound = bounds[(std::bit_cast<std::uint32_t>(x) >> kReachBinShift) - kFirstReachBin];
+      if (!c.finite) {
+        EXPECT_EQ(bound, INFINITY) << "ay " << c.ay << " by " << c.by << " x " << x;
+        continue;
+      }
+      const float sigmaY = c.ay * ownPow(x, c.by);
+      const double reach = kFarOutsideSpreads * static_cast<double>(sigmaY);
+      ASSERT_GT(sigmaY, 0.0f) << "ay " << c.ay << " by " << c.by << " x " << x;
+      ASSERT_GE(static_cast<double>(bound), reach) << "ay " << c.ay << " by " << c.by << " x " << x;
+      loosest = std::max(loosest, bound / reach);
+    }
+    if (c.finite) {
+      EXPECT_LT(loosest, 1.04) << "ay " << c.ay << " by " << c.by;
+    }
+  }
 }
 
 // A link seen across the wind (alpha 60 degrees), class 4 spreads, an element
