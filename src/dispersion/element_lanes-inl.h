@@ -27,17 +27,13 @@ namespace HWY_NAMESPACE {
 // Whether each lane is infinite.
 HWY_INLINE MW infinite(VW v) { return hn::Eq(hn::Abs(v), wsplat(__builtin_inff())); }
 
-// e^t and x^y across a wide vector's lanes, a double vector's lanes at a time:
-// the exponential and the power take their steps in double, and the
-// exponential's range ends are settled once, across all the lanes.
+// e^t across a wide vector's lanes, a double vector's lanes at a time: the
+// exponential takes its steps in double, and its range ends are settled
+// once, across all the lanes.
 HWY_INLINE VW expWide(VW t) {
   namespace lm = lane_math_detail;
   const VF lower = lm::expWithin(DF(), lowerSingles(t));
   return lm::expEnds(DW(), t, joinedSingles(lower, kWideSingles ? lm::expWithin(DF(), upperSingles(t)) : lower));
-}
-HWY_INLINE VW powWide(VW x, float y) {
-  const VF lower = powLanes(DF(), lowerSingles(x), y);
-  return joinedSingles(lower, kWideSingles ? powLanes(DF(), upperSingles(x), y) : lower);
 }
 
 // tailProbability lane by lane; 0 in every lane, without the exponential,
@@ -97,17 +93,19 @@ struct BandStage {
 };
 
 // Elements with bands that are not all zero, whose vertical terms are yet
-// to be found; the lanes after the last hold harmless values.
+// to be found, with log2 x as the lateral spread's power took it (not a
+// number where it took none); the lanes after the last hold harmless
+// values.
 struct VerticalStage {
   int count = 0;
   alignas(64) std::int32_t index[kBlock + kMaxWideLanes], receptor[kBlock + kMaxWideLanes];
   alignas(64) float x[kBlock + kMaxWideLanes];
-  alignas(64) double bands[kBlock + kMaxWideLanes];
+  alignas(64) double bands[kBlock + kMaxWideLanes], log2x[kBlock + kMaxWideLanes];
   void padLastLanes() {
     for (int k = count; k < count + kMaxWideLanes; ++k) {
       index[k] = receptor[k] = 0;
       x[k] = 1.0f;
-      bands[k] = 0.0;
+      bands[k] = log2x[k] = 0.0;
     }
   }
 };
@@ -219,7 +217,13 @@ HWY_INLINE void bandStage(const PlumeHour& hour, const BandStage& in, const Plac
   const DW dw;
   const VW hw = hn::Load(dw, in.hw + first), pl = hn::Load(dw, in.pl + first), st = hn::Load(dw, in.st + first);
   const VW y = hn::Load(dw, in.y + first), x = hn::Load(dw, in.x + first);
-  const VW sigmaY = hn::Mul(wsplat(hour.ay), powWide(x, hour.by));
+  // sigma-y, keeping log2 x for sigma-z's power.
+  const VD lowerLog2x = log2Lanes(DF(), lowerSingles(x));
+  const VD upperLog2x = kWideSingles ? log2Lanes(DF(), upperSingles(x)) : lowerLog2x;
+  const VF lowerSigmaY = powFromLog2(DF(), lowerSingles(x), lowerLog2x, hour.by);
+  const VW sigmaY = hn::Mul(wsplat(hour.ay),
+                            joinedSingles(lowerSigmaY, kWideSingles ? powFromLog2(DF(), upperSingles(x), upperLog2x, hour.by)
+                                                                    : lowerSigmaY));
   const VW e0 = hn::Add(hw, y);
   const VW e1 = hn::Sub(e0, st);
   const VW e2 = hn::Sub(e1, st);
@@ -233,7 +237,7 @@ HWY_INLINE void bandStage(const PlumeHour& hour, const BandStage& in, const Plac
   const VWI index = hn::Load(DWI(), in.index + first);
   const VWI receptor = hn::GatherIndex(DWI(), elements.receptor, index);
   const VWI flags = hn::Load(DWI(), in.zeroBandsGiveZero + first);
-  const auto passOn = [&](auto singles, auto ints, int count) {
+  const auto passOn = [&](auto singles, auto ints, VD log2x, int count) {
     const auto band = [&](VW edge, VW P, VW nextEdge, VW nextP) {
       return bandBetween(singles(edge), widen(singles(P)), singles(nextEdge), widen(singles(nextP)));
     };
@@ -250,12 +254,13 @@ HWY_INLINE void bandStage(const PlumeHour& hour, const BandStage& in, const Plac
     appendKept(next.index, at, passed, ints(index));
     appendKept(next.receptor, at, passed, ints(receptor));
     appendKept(next.x, at, passed, singles(x));
+    appendKept(next.log2x, at, passed, log2x);
     next.count += appendKept(next.bands, at, passed, bands);
   };
   const int count = in.count - first;
-  passOn([](VW v) { return lowerSingles(v); }, [](VWI v) { return lowerInts(v); }, count);
+  passOn([](VW v) { return lowerSingles(v); }, [](VWI v) { return lowerInts(v); }, lowerLog2x, count);
   if constexpr (kWideSingles)
-    passOn([](VW v) { return upperSingles(v); }, [](VWI v) { return upperInts(v); },
+    passOn([](VW v) { return upperSingles(v); }, [](VWI v) { return upperInts(v); }, upperLog2x,
            count - static_cast<int>(hn::Lanes(DF())));
 }
 
@@ -275,7 +280,11 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
   const VW x = hn::Load(dw, in.x + first);
   const VWI receptor = hn::Load(DWI(), in.receptor + first);
   // verticalSpreadsAt, and the crosswind factor G = F0 times the bands.
-  const VW sigmaZ = hn::Mul(wsplat(link.az), powWide(x, link.bz));
+  const VF lowerPower = powFromLog2(DF(), lowerSingles(x), hn::Load(dd, in.log2x + first), link.bz);
+  const VW sigmaZ = hn::Mul(
+      wsplat(link.az),
+      joinedSingles(lowerPower, kWideSingles ? powFromLog2(DF(), upperSingles(x), hn::Load(dd, in.log2x + first + half), link.bz)
+                                             : lowerPower));
   const VW uSigma = hn::Mul(wsplat(hour.U), sigmaZ);
   const VW K = hn::Div(hn::Mul(sigmaZ, uSigma), hn::Add(x, x));
   const auto factor = [&](VF uSigmaHalf, int at) {

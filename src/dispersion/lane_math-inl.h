@@ -352,37 +352,55 @@ hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, hn::Vec<DF> y) {
   return p;
 }
 
-// x^y per lane for one y. Where y is neither 0, infinite nor not a number,
-// every x a positive normal number and every power within the float range,
+// log2 x per lane, as powLanes takes it for x^y, where every lane of x is a
+// positive normal number; not a number in every lane otherwise. For the
+// power of one x to several exponents (powFromLog2).
+template <class DF>
+hn::Vec<hn::Rebind<double, DF>> log2Lanes(DF df, hn::Vec<DF> x) {
+  namespace lm = lane_math_detail;
+  const hn::RebindToUnsigned<DF> du;
+  const hn::RebindToSigned<DF> di;
+  const auto ix = hn::BitCast(di, x);
+  const auto positiveNormal = hn::And(hn::Gt(ix, hn::Set(di, 0x007fffff)), hn::Lt(ix, hn::Set(di, 0x7f800000)));
+  if (!hn::AllTrue(di, positiveNormal)) return hn::NaN(hn::Rebind<double, DF>());
+  return lm::log2OfBits(df, hn::BitCast(du, ix));
+}
+
+// x^y per lane for one y, from log2Lanes(x). Where y is neither 0,
+// infinite nor not a number, log2x holds every lane's logarithm (every x a
+// positive normal number) and every power lies within the float range,
 // these are the very operations powLanes takes for such lanes, without its
 // tests of the special ones; elsewhere powLanes itself.
 template <class DF>
-hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, float y) {
+hn::Vec<DF> powFromLog2(DF df, hn::Vec<DF> x, hn::Vec<hn::Rebind<double, DF>> log2x, float y) {
   namespace lm = lane_math_detail;
   namespace em = ::elementary;
   const std::uint32_t ay = std::bit_cast<std::uint32_t>(y) & 0x7fffffffu;
-  if (ay != 0 && ay <= 0x7f7fffffu) {
-    const hn::Rebind<double, DF> dd;
-    const hn::RebindToUnsigned<DF> du;
-    const hn::RebindToSigned<DF> di;
-    const auto ix = hn::BitCast(di, x);
-    const auto positiveNormal = hn::And(hn::Gt(ix, hn::Set(di, 0x007fffff)), hn::Lt(ix, hn::Set(di, 0x7f800000)));
-    if (hn::AllTrue(di, positiveNormal) && (lm::kFusedLanes || std::abs(y) <= lm::kQuickExponentMost)) {
-      const auto yLog2x = hn::Mul(hn::Set(dd, static_cast<double>(y)), lm::log2OfBits(df, hn::BitCast(du, ix)));
-      const auto inRange = lm::kFusedLanes ? hn::And(hn::Ge(yLog2x, hn::Set(dd, em::kPowSmallestBelow)),
-                                                     hn::Le(yLog2x, hn::Set(dd, em::kPowOverflowAbove)))
-                                           : hn::And(hn::Ge(yLog2x, hn::Set(dd, lm::kQuickLowest)),
-                                                     hn::Le(yLog2x, hn::Set(dd, lm::kQuickHighest)));
-      if (hn::AllTrue(dd, inRange)) {
-        const auto power = lm::powerOfTwoOf(dd, yLog2x, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
-        const auto p = lm::toSingle(df, dd, power);
-        if constexpr (lm::kFusedLanes) return p;
-        return lm::redoneWhereUnsure(df, dd, lm::mayRoundElsewhere(dd, power), p, x, hn::Set(df, y),
-                                     [](float a, float b) { return ::ownPow(a, b); });
-      }
+  const hn::Rebind<double, DF> dd;
+  if (ay != 0 && ay <= 0x7f7fffffu && (lm::kFusedLanes || std::abs(y) <= lm::kQuickExponentMost) &&
+      hn::AllFalse(dd, hn::IsNaN(log2x))) {
+    const auto yLog2x = hn::Mul(hn::Set(dd, static_cast<double>(y)), log2x);
+    const auto inRange = lm::kFusedLanes ? hn::And(hn::Ge(yLog2x, hn::Set(dd, em::kPowSmallestBelow)),
+                                                   hn::Le(yLog2x, hn::Set(dd, em::kPowOverflowAbove)))
+                                         : hn::And(hn::Ge(yLog2x, hn::Set(dd, lm::kQuickLowest)),
+                                                   hn::Le(yLog2x, hn::Set(dd, lm::kQuickHighest)));
+    if (hn::AllTrue(dd, inRange)) {
+      const auto power = lm::powerOfTwoOf(dd, yLog2x, hn::Zero(hn::RebindToUnsigned<decltype(dd)>()));
+      const auto p = lm::toSingle(df, dd, power);
+      if constexpr (lm::kFusedLanes) return p;
+      return lm::redoneWhereUnsure(df, dd, lm::mayRoundElsewhere(dd, power), p, x, hn::Set(df, y),
+                                   [](float a, float b) { return ::ownPow(a, b); });
     }
   }
   return powLanes(df, x, hn::Set(df, y));
+}
+
+// x^y per lane for one y.
+template <class DF>
+hn::Vec<DF> powLanes(DF df, hn::Vec<DF> x, float y) {
+  const std::uint32_t ay = std::bit_cast<std::uint32_t>(y) & 0x7fffffffu;
+  if (ay == 0 || ay > 0x7f7fffffu) return powLanes(df, x, hn::Set(df, y));
+  return powFromLog2(df, x, log2Lanes(df, x), y);
 }
 
 // The arc tangent per lane, in single precision throughout.
