@@ -54,10 +54,10 @@ HWY_INLINE VW growthPowers(float g, VWI k) {
 }
 
 // The far end of element k in sense dir, from its near end e1, lane by
-// lane where wanted: the ladder's end k + 1, or past the ladder's last end
-// e1 + W dir g^k.
-HWY_INLINE VW farEnd(const ElementLadder& ladder, MW wanted, VW dir, VWI k, VW e1) {
-  const VW e2 = hn::Mul(dir, endsAt(ladder, hn::Add(k, wsplat(1))));
+// lane where wanted: the ladder's end k + 1 (nextEnd, looked up by the
+// caller), or past the ladder's last end e1 + W dir g^k.
+HWY_INLINE VW farEnd(const ElementLadder& ladder, MW wanted, VW dir, VWI k, VW e1, VW nextEnd) {
+  const VW e2 = hn::Mul(dir, nextEnd);
   const MW beyondLadder = hn::And(wanted, maskOfInts(hn::Gt(hn::Add(k, wsplat(1)), wsplat(kLadderSize - 1))));
   if (!anyOf(beyondLadder)) return e2;
   const VW gk = growthPowers(ladder.g, k);
@@ -116,9 +116,10 @@ HWY_INLINE void startReceptors(const ElementLadder& ladder, const ReceptorColumn
                                      hn::Mul(wsplat(-1.0f), endsAt(ladder, kDown)));
     const MW all = hn::FirstN(dw, hn::Lanes(dw));
     hn::Store(e1, dw, r.e1 + i);
-    hn::Store(farEnd(ladder, all, dir, k, e1), dw, r.e2 + i);
+    hn::Store(farEnd(ladder, all, dir, k, e1, endsAt(ladder, hn::Add(k, wsplat(1)))), dw, r.e2 + i);
     hn::Store(e1Down, dw, r.e1Down + i);
-    hn::Store(farEnd(ladder, all, wsplat(-1.0f), kDown, e1Down), dw, r.e2Down + i);
+    hn::Store(farEnd(ladder, all, wsplat(-1.0f), kDown, e1Down, endsAt(ladder, hn::Add(kDown, wsplat(1)))), dw,
+              r.e2Down + i);
   }
 }
 
@@ -259,6 +260,10 @@ HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor,
   }
   if (!anyOf(active)) return w.nextReceptor < w.count;
 
+  // The far end of each lane's next element, looked up before the step
+  // decides whether the lane steps on, so that the look-up need not wait.
+  const VW endAfterNext = endsAt(w.ladder, hn::Add(k, wsplat(2)));
+
   // Upwind: skipped when entirely beyond the downwind end; clipped to the
   // link, and the phase's last, when it reaches the upwind end.
   const MW upwind = hn::And(active, hn::Gt(dir, wsplat(0.0f)));
@@ -319,7 +324,7 @@ HWY_INLINE bool stepWalks(WalkShared& w, MW& active, MW& turning, VWI& receptor,
   // Only the last element of a phase is clipped, so n2 is still the unclipped end.
   k = hn::IfThenElse(steppingI, hn::Add(k, wsplat(1)), k);
   e1 = hn::IfThenElse(stepping, n2, n1);
-  e2 = hn::IfThenElse(stepping, farEnd(w.ladder, stepping, stepDir, k, n2), n2);
+  e2 = hn::IfThenElse(stepping, farEnd(w.ladder, stepping, stepDir, k, n2, endAfterNext), n2);
   dir = stepDir;
   phaseTaken = hn::IfThenElse(steppingI, hn::Add(phaseTaken, wsplat(1)), phaseTaken);
   return true;
