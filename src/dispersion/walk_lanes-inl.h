@@ -34,13 +34,20 @@ HWY_INLINE VW endsAt(const ElementLadder& ladder, VWI k) {
 // number, as no comparison then holds). The ends 8, 16, ..., 56 give the
 // block of eight that holds the last of them, and that block's ends the
 // rest: fourteen comparisons that do not wait on one another, where
-// halving the ladder would wait on six look-ups in turn.
+// halving the ladder would wait on six look-ups in turn. Where every lane
+// lies in one block (most often the first), its ends are compared as they
+// stand, without looking them up lane by lane.
 HWY_INLINE VWI endsShortOfLanes(const ElementLadder& ladder, VW nearEnd) {
   static_assert(kLadderSize == 64, "the blocks below take 64 ends");
   const auto counted = [](MW atMost, int step) { return hn::IfThenElseZero(intMask(atMost), wsplat(step)); };
   VWI block = wsplat(0);
   for (int end = 8; end < kLadderSize; end += 8) block = hn::Add(block, counted(hn::Le(wsplat(ladder.ends[end]), nearEnd), 8));
   VWI k = block;
+  const int first = hn::GetLane(block);
+  if (hn::AllTrue(DWI(), hn::Eq(block, wsplat(first)))) {  // every lane in one block: its ends need no look-up
+    for (int j = 1; j < 8; ++j) k = hn::Add(k, counted(hn::Le(wsplat(ladder.ends[first + j]), nearEnd), 1));
+    return k;
+  }
   for (int j = 1; j < 8; ++j)
     k = hn::Add(k, counted(hn::Le(hn::GatherIndex(DW(), ladder.ends, hn::Add(block, wsplat(j))), nearEnd), 1));
   return k;
