@@ -15,7 +15,12 @@
 // bits in every lane of every instruction set as one at a time, on any
 // processor and whatever the C library (their fused multiply-add steps
 // fused where the set has them, and redone one at a time, for the rare
-// lane that needs it, where it has not).
+// lane that needs it, where it has not). Where the kernels take a shorter
+// road, it leads to the same outcome: an element settled far outside its
+// bands against its bin's reach bound (lateralReachBounds) is one that
+// farOutsideTheBands settles, and one that the bound leaves to the bands
+// but the reach would have settled has every band zero, and so the same
+// amount of 0.
 
 #include <cmath>
 
