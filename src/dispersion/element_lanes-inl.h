@@ -220,10 +220,9 @@ HWY_INLINE void bandStage(const PlumeHour& hour, const BandStage& in, const Plac
   // sigma-y, keeping log2 x for sigma-z's power.
   const VD lowerLog2x = log2Lanes(DF(), lowerSingles(x));
   const VD upperLog2x = kWideSingles ? log2Lanes(DF(), upperSingles(x)) : lowerLog2x;
-  const VF lowerSigmaY = powFromLog2(DF(), lowerSingles(x), lowerLog2x, hour.by);
-  const VW sigmaY = hn::Mul(wsplat(hour.ay),
-                            joinedSingles(lowerSigmaY, kWideSingles ? powFromLog2(DF(), upperSingles(x), upperLog2x, hour.by)
-                                                                    : lowerSigmaY));
+  const VF lowerPower = powFromLog2(DF(), lowerSingles(x), lowerLog2x, hour.by);
+  const VF upperPower = kWideSingles ? powFromLog2(DF(), upperSingles(x), upperLog2x, hour.by) : lowerPower;
+  const VW sigmaY = hn::Mul(wsplat(hour.ay), joinedSingles(lowerPower, upperPower));
   const VW e0 = hn::Add(hw, y);
   const VW e1 = hn::Sub(e0, st);
   const VW e2 = hn::Sub(e1, st);
@@ -281,10 +280,9 @@ HWY_INLINE void verticalStage(const PlumeHour& hour, const PlumeLink& link, cons
   const VWI receptor = hn::Load(DWI(), in.receptor + first);
   // verticalSpreadsAt, and the crosswind factor G = F0 times the bands.
   const VF lowerPower = powFromLog2(DF(), lowerSingles(x), hn::Load(dd, in.log2x + first), link.bz);
-  const VW sigmaZ = hn::Mul(
-      wsplat(link.az),
-      joinedSingles(lowerPower, kWideSingles ? powFromLog2(DF(), upperSingles(x), hn::Load(dd, in.log2x + first + half), link.bz)
-                                             : lowerPower));
+  const VF upperPower =
+      kWideSingles ? powFromLog2(DF(), upperSingles(x), hn::Load(dd, in.log2x + first + half), link.bz) : lowerPower;
+  const VW sigmaZ = hn::Mul(wsplat(link.az), joinedSingles(lowerPower, upperPower));
   const VW uSigma = hn::Mul(wsplat(hour.U), sigmaZ);
   const VW K = hn::Div(hn::Mul(sigmaZ, uSigma), hn::Add(x, x));
   const auto factor = [&](VF uSigmaHalf, int at) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <bit>
-#include <cstdint>
-#include <vector>
-
 // The plume of one link element at one receptor: a crosswind trapezoid of
 // emission, Gaussian crosswind and vertically, with ground (and mixing-height)
 // reflection and optional depressed-section, deposition and settling terms.
+
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 // Constants of the element plume, shared by the one-at-a-time computation
 // and the lane kernels, which must use the very same values.
@@ -52,7 +52,8 @@ constexpr double kFarOutsideSpreads = 5.00001;
 // without the power, and pass the few others to the exact test.
 constexpr int kReachBinShift = 18;
 constexpr std::uint32_t kFirstReachBin = std::bit_cast<std::uint32_t>(kTameXMin) >> kReachBinShift;
-constexpr int kReachBins = static_cast<int>((std::bit_cast<std::uint32_t>(kTameXMax) >> kReachBinShift) - kFirstReachBin + 1);
+constexpr int kReachBins =
+    static_cast<int>((std::bit_cast<std::uint32_t>(kTameXMax) >> kReachBinShift) - kFirstReachBin + 1);
 
 // Quantities of the hour for the plume.
 struct PlumeHour {
